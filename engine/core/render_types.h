@@ -1,0 +1,59 @@
+// Value types shared by the node tree and the renderers: blend functions and pixel images.
+// Pictures are held premultiplied by their alpha, as GPU engines hold them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kite {
+
+// Blend factors, numbered as the GL constants that particle definitions use.
+enum class BlendFactor : int {
+    Zero = 0,
+    One = 1,
+    SrcColor = 0x0300,
+    OneMinusSrcColor = 0x0301,
+    SrcAlpha = 0x0302,
+    OneMinusSrcAlpha = 0x0303,
+    DstAlpha = 0x0304,
+    OneMinusDstAlpha = 0x0305,
+    DstColor = 0x0306,
+    OneMinusDstColor = 0x0307,
+};
+
+// result = src * srcFactor + dst * dstFactor, per channel, on premultiplied colour.
+struct BlendFunc {
+    BlendFactor src = BlendFactor::One;
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+
+    static constexpr BlendFunc normal() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
+    constexpr bool operator==(const BlendFunc&) const = default;
+};
+
+// Returns false (and leaves `out` alone) for a number that is not one of the factors above.
+bool blendFactorFromGL(int glValue, BlendFactor& out);
+
+// RGBA8 pixels, premultiplied, row 0 at the top of the picture.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;   // width * height * 4
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::uint8_t* at(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const std::uint8_t* at(int x, int y) const {
+        return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+    }
+};
+
+// A picture the renderers can sample. Render targets own one and write into it.
+struct Texture {
+    std::string name;   // the file it came from, or a made-up name for targets
+    Image image;
+    bool placeholder = false;   // true when the file was missing or undecodable
+    unsigned revision = 0;      // bumped on every change, so a GPU renderer can re-upload
+};
+
+} // namespace kite

@@ -1,0 +1,79 @@
+// Platform services behind small interfaces, one per concern, each with a headless driver
+// (plays nothing, keeps values in memory) and real ones (SDL audio, a settings file, JNI).
+//
+// The game never talks to a driver: it uses the engine's facades (Engine::audio(),
+// settings(), host()), which also write each call to the trace when one is attached.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kite {
+
+// ---- audio ------------------------------------------------------------------------------
+class AudioDriver {
+public:
+    virtual ~AudioDriver() = default;
+    // `path` is the file's full path in the assets folder.
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    // Returns the id `stopEffect` takes; ids are never 0.
+    virtual unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+};
+// Plays nothing; hands out ids 1, 2, 3 ...
+std::unique_ptr<AudioDriver> createSilentAudioDriver();
+
+// ---- settings storage -------------------------------------------------------------------
+// Where the settings store keeps its values between launches. Values are text as the store
+// writes them ("true"/"false", floats as %g).
+class SettingsStorage {
+public:
+    virtual ~SettingsStorage() = default;
+    // Returns nothing when there is nothing readable (missing, unreadable or corrupt):
+    // the store then starts from defaults.
+    virtual std::optional<std::map<std::string, std::string>> read() = 0;
+    virtual bool write(const std::map<std::string, std::string>& values) = 0;
+    // A short description for log lines (the file's path).
+    virtual std::string where() const = 0;
+};
+std::unique_ptr<SettingsStorage> createMemorySettingsStorage();
+// A file, written atomically (temporary file, then rename).
+std::unique_ptr<SettingsStorage> createFileSettingsStorage(std::string path);
+
+// ---- Java host bridge -------------------------------------------------------------------
+// A static method of the host's activity class, found by name and JNI signature.
+struct HostMethod {
+    void* classRef = nullptr;   // driver-owned handle (a jclass for JNI)
+    void* methodId = nullptr;   // driver-owned handle (a jmethodID for JNI)
+    std::string name;
+};
+
+class HostDriver {
+public:
+    virtual ~HostDriver() = default;
+    virtual std::optional<HostMethod> findStaticMethod(const std::string& classPath,
+                                                       const std::string& name,
+                                                       const std::string& signature) = 0;
+    virtual void callStaticVoid(const HostMethod& method) = 0;
+    virtual void releaseClass(const HostMethod& method) = 0;
+};
+// The desktop host: every method exists and does nothing (the facade traces the call);
+// names in `missing` fail their lookup, so a host lacking a method can be tried.
+std::unique_ptr<HostDriver> createDesktopHostDriver(std::vector<std::string> missing = {});
+
+// ---- log --------------------------------------------------------------------------------
+class LogDriver {
+public:
+    virtual ~LogDriver() = default;
+    virtual void write(const std::string& tag, const std::string& line) = 0;
+};
+std::unique_ptr<LogDriver> createStderrLogDriver();
+std::unique_ptr<LogDriver> createSilentLogDriver();
+
+} // namespace kite
