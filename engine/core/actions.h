@@ -36,9 +36,14 @@ public:
     // Total duration in seconds; infinite for repeatForever.
     virtual float duration() const = 0;
     Node* target() const { return target_; }
+    // Stops the action where it stands, for good: a composite stops stepping its parts at
+    // once. The action manager calls it when a node's actions are stopped mid-step.
+    virtual void halt() { halted_ = true; }
+    bool halted() const { return halted_; }
 
 protected:
     Node* target_ = nullptr;
+    bool halted_ = false;
 };
 
 using ActionPtr = std::unique_ptr<Action>;
