@@ -1,0 +1,32 @@
+// The title screen: the blinking couple with the garland, play (to the level screen),
+// more apps and rate us (host pages), the sound switch; the back key quits the app.
+#pragma once
+
+#include "common/scene_frame.h"
+
+#include <array>
+
+class MainScreen : public SceneOf<MainScreen> {
+public:
+    static constexpr SceneValues kValues{"MainScreen", 0, 2.0f, InputHold::Dispatch, 1.32f, 0,
+                                         "pos[%d]=Vec2(%0.2f,%0.2f);", BackKey::quitApp()};
+    MainScreen() : SceneOf(kValues) {}
+
+protected:
+    void buildContent() override;
+    void touchBegan(const kite::Touch& touch) override;
+
+private:
+    void buildCharacter();
+    void buildButtons();
+
+    kite::Sprite* playButton_ = nullptr;
+    kite::Sprite* moreAppsButton_ = nullptr;
+    kite::Sprite* rateUsButton_ = nullptr;
+    kite::Sprite* soundButton_ = nullptr;
+    kite::Sprite* character_ = nullptr;
+    kite::Sprite* eyeOverlay_ = nullptr;
+    kite::Sprite* garland1_ = nullptr;
+    kite::Sprite* garland2_ = nullptr;
+    std::array<kite::Vec2, 10> positions_{};
+};
