@@ -1,0 +1,37 @@
+// The level table and the start of a level through it.
+#include "common/level_table.h"
+
+#include <array>
+
+namespace {
+// Entry i is level i + 1; null while that level scene is not built.
+constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
+    nullptr,   // 1 MenHaldi
+    nullptr,   // 2 Haldi
+    nullptr,   // 3 MenDressup
+    nullptr,   // 4 HandMehandi
+    nullptr,   // 5 LegMehandi
+    nullptr,   // 6 SpaView
+    nullptr,   // 7 MakeupView
+    nullptr,   // 8 DressupView
+    nullptr,   // 9 GhodiView
+    nullptr,   // 10 WeddingView
+    nullptr,   // 11 StageProgram
+};
+}
+
+SceneMaker levelSceneMaker(int number) {
+    if (number < 1 || number > kLevelCount) return nullptr;
+    return kLevelMakers[static_cast<size_t>(number - 1)];
+}
+
+bool startLevel(int number, float fadeSeconds) {
+    if (number < 1 || number > kLevelCount) return false;
+    const SceneMaker maker = levelSceneMaker(number);
+    if (maker == nullptr) {
+        kite::log("level %d is not built yet", number);
+        return false;
+    }
+    kite::Engine::current().replaceScene(maker(), fadeSeconds);
+    return true;
+}

@@ -1,0 +1,110 @@
+// The level screen: browsing the level pictures and starting the one tapped.
+#include "screens/level_screen.h"
+
+#include "common/game_common.h"
+#include "screens/main_screen.h"
+
+#include <string>
+#include <vector>
+
+using namespace kite;
+
+namespace {
+constexpr Vec2 kPicturePosition{393, 485};
+constexpr std::uint8_t kActive = 255;
+constexpr std::uint8_t kDisabled = 150;
+constexpr int kLastIndex = kLevelCount - 1;
+}
+
+void LevelScreen::buildContent() {
+    const Size design = designSize();
+    const Vec2 centre{design.width / 2, design.height / 2};
+
+    background_ = createSprite(this, "Level_bg.png", centre, 0, 1, 1);
+    loadingOverlay_ = createSprite(this, "Loading_Bg1.png", centre, 15, 1, 1);
+    loadingOverlay_->setScale(0);
+    for (int i = 0; i < kLevelCount; ++i) {
+        const std::string file = "Level" + std::to_string(i + 1) + ".png";
+        levelPictures_[i] = createSprite(this, file, kPicturePosition, 0, 1, 1);
+        levelPictures_[i]->setScale(i == 0 ? 1.0f : 0.0f);
+    }
+    nextButton_ = createSprite(this, "setting_next.png", {711, 512}, 0, 1, 1);
+    nextButton_->setOpacity(kActive);
+    previousButton_ = createSprite(this, "setting_next.png", {62, 512}, 0, 1, 1);
+    previousButton_->setOpacity(kDisabled);
+    previousButton_->setFlippedX(true);
+
+    if (whichLevel >= 1 && whichLevel <= kLevelCount) showReturningLevel();
+
+    if (currentIndex_ > 0) previousButton_->setOpacity(kActive);
+    if (currentIndex_ > kLastIndex - 1) nextButton_->setOpacity(kDisabled);
+
+    homeButton_ = createSprite(this, "home.png", {70, design.height - 70 + offset_}, 0, 1, 1);
+    const float angle1 = randomIn(1.0f, 5.0f);
+    const float time1 = randomIn(1.0f, 2.0f);
+    const float angle2 = randomIn(1.0f, 5.0f);
+    const float time2 = randomIn(1.0f, 2.0f);
+    homeButton_->runAction(act::repeatForever(
+        act::sequence(act::rotateTo(time1, angle1), act::rotateTo(time2, -angle2))));
+}
+
+// Back from a level: its picture over picture 1, behind the loading animation.
+void LevelScreen::showReturningLevel() {
+    currentIndex_ = whichLevel - 1;
+    log("next%d", currentIndex_);
+    levelPictures_[currentIndex_]->setScale(1);
+    loadingOverlay_->setScale(1);
+    loadingOverlay_->runAction(act::sequence(
+        act::delay(0.5f),
+        act::animate({"Loading_Bg1.png", "Loading_Bg2.png", "Loading_Bg3.png", "Loading_Bg4.png"},
+                     0.2f),
+        act::scaleTo(1.0f, 0)));
+}
+
+void LevelScreen::NextPreviousMethod() {
+    for (Sprite* picture : levelPictures_) {
+        picture->stopAllActions();
+        picture->setScale(0);
+    }
+    nextButton_->setOpacity(currentIndex_ == kLastIndex ? kDisabled : kActive);
+    previousButton_->setOpacity(currentIndex_ == 0 ? kDisabled : kActive);
+    levelPictures_[currentIndex_]->runAction(act::elasticOut(act::scaleTo(1.0f, 1.0f), 1.0f));
+}
+
+void LevelScreen::LevelRedirect() {
+    Engine::current().audio().stopAllEffects();
+    startLevel(whichLevel, 1.0f);
+}
+
+void LevelScreen::touchBegan(const Touch&) {
+    const auto usable = [this](Sprite* button) {
+        return button->boundingBox().contains(touchPoint_) && !button->busy() &&
+               button->opacity() == kActive;
+    };
+    if (usable(nextButton_)) {
+        TapItem();
+        TapEffect(nextButton_);
+        ++currentIndex_;
+        NextPreviousMethod();
+        playSFX("nextbutton.mp3");
+    } else if (homeButton_->boundingBox().contains(touchPoint_)) {
+        TapItem();
+        TapEffect(homeButton_);
+        Engine::current().replaceScene(MainScreen::createScene(), 1.0f);
+    } else if (usable(previousButton_)) {
+        TapItem();
+        TapEffect(previousButton_);
+        --currentIndex_;
+        NextPreviousMethod();
+        playSFX("Back.mp3");
+    } else {
+        for (int i = 0; i < kLevelCount; ++i) {
+            Sprite* picture = levelPictures_[i];
+            if (!picture->boundingBox().contains(touchPoint_)) continue;
+            HoldTouchOFF(0.5f);
+            setParticle(this, picture->position(), false);
+            whichLevel = i + 1;
+            scheduleOnce("LevelRedirect", 0.5f, [this] { LevelRedirect(); });
+        }
+    }
+}
