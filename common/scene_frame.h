@@ -122,10 +122,12 @@ private:
 };
 
 // The static factory and scene maker of a screen class T (T derives from SceneOf<T>).
-template <class T>
-class SceneOf : public SceneFrame {
+// Scenes that share their behaviour (the two haldi levels) put it in a class derived from
+// SceneFrame and name it as Base: class Haldi : public SceneOf<Haldi, HaldiCeremony>.
+template <class T, class Base = SceneFrame>
+class SceneOf : public Base {
 public:
-    using SceneFrame::SceneFrame;
+    using Base::Base;
 
     // Makes the screen and runs its set-up.
     static std::unique_ptr<T> create() {

@@ -1,0 +1,243 @@
+// The dress-up panels: category buttons, paged thumbnails, slides and their touch tests.
+#include "common/dressup_panels.h"
+
+#include "common/game_common.h"
+
+#include <algorithm>
+
+
+
+namespace {
+
+float scaleAt(const std::vector<float>& scales, int number, float fallback) {
+    return number >= 1 && number <= static_cast<int>(scales.size())
+               ? scales[static_cast<size_t>(number - 1)]
+               : fallback;
+}
+
+bool hit(const kite::Node* node, kite::Vec2 point) {
+    return node->boundingBox().contains(point);
+}
+
+} // namespace
+
+int Paging::first(int page) const { return std::min(page * perPage + 1, count); }
+int Paging::last(int page) const { return std::min((page + 1) * perPage, count); }
+int Paging::lastPage() const { return (count + perPage - 1) / perPage - 1; }
+
+DressupPanels::DressupPanels(kite::Node& scene, DressupSpec spec,
+                             std::function<void(float)> holdTouch)
+    : scene_(scene), spec_(std::move(spec)), holdTouch_(std::move(holdTouch)) {
+    itemPaging_ = {spec_.items.items, static_cast<int>(spec_.items.slots.size())};
+}
+
+kite::Sprite* DressupPanels::makeSprite(kite::Node& parent, const PanelSprite& look) {
+    kite::Sprite* sprite = createSprite(&parent, look.file, look.position, 0, 1.0f, 1.0f);
+    sprite->setRotation(look.rotation);
+    sprite->setFlippedX(look.flippedX);
+    sprite->setOpacity(look.opacity);
+    return sprite;
+}
+
+void DressupPanels::createCategoryPanel() {
+    const CategorySide& side = spec_.categories;
+    if (side.slides) {
+        categoryLayer_ = scene_.addChild(kite::Layer::create(), 0);
+        categoryLayer_->setPosition(0, 0);
+    } else {
+        categoryLayer_ = &scene_;
+    }
+    if (side.backdrop) makeSprite(*categoryLayer_, *side.backdrop);
+    if (side.nextArrow) categoryNext_ = makeSprite(*categoryLayer_, *side.nextArrow);
+    if (side.previousArrow) categoryPrevious_ = makeSprite(*categoryLayer_, *side.previousArrow);
+    for (int c = 1; c <= side.count; ++c) {
+        kite::Sprite* button = createSprite(categoryLayer_, side.buttonFile(c),
+                                            side.positions.at(static_cast<size_t>(c - 1)), 0,
+                                            1.0f, 1.0f);
+        button->setScale(scaleAt(side.initialScales, c, 1.0f));
+        buttons_.push_back(button);
+    }
+}
+
+void DressupPanels::createItemPanel() {
+    const ItemSide& side = spec_.items;
+    itemLayer_ = scene_.addChild(kite::Layer::create(), 0);
+    itemLayer_->setPosition(side.start);
+    for (ItemPart part : side.order) {
+        switch (part) {
+        case ItemPart::Backdrop:
+            if (side.backdrop) makeSprite(*itemLayer_, *side.backdrop);
+            break;
+        case ItemPart::NextArrow: nextArrow_ = makeSprite(*itemLayer_, side.nextArrow); break;
+        case ItemPart::PreviousArrow:
+            previousArrow_ = makeSprite(*itemLayer_, side.previousArrow);
+            break;
+        case ItemPart::Close:
+            if (side.close) close_ = makeSprite(*itemLayer_, *side.close);
+            break;
+        case ItemPart::Thumbnails:
+            for (int c = 1; c <= spec_.categories.count; ++c) {
+                std::vector<kite::Sprite*> row;
+                for (int i = 1; i <= side.items; ++i) {
+                    const kite::Vec2 slot = side.slots.at(static_cast<size_t>((i - 1) % itemPaging_.perPage));
+                    kite::Sprite* thumb = createSprite(itemLayer_, side.thumbnailFile(c, i), slot, 0,
+                                                       1.0f, 1.0f);
+                    thumb->setScale(side.initialThumbnailScale);
+                    row.push_back(thumb);
+                }
+                thumbnails_.push_back(std::move(row));
+            }
+            break;
+        }
+    }
+}
+
+kite::Sprite* DressupPanels::categoryButton(int category) const {
+    return buttons_.at(static_cast<size_t>(category - 1));
+}
+
+kite::Sprite* DressupPanels::thumbnail(int category, int item) const {
+    return thumbnails_.at(static_cast<size_t>(category - 1)).at(static_cast<size_t>(item - 1));
+}
+
+bool DressupPanels::categoryMode() const {
+    return spec_.categories.slides && categoryLayer_->position().x == 0.0f;
+}
+
+void DressupPanels::slideLayer(kite::Node* layer, kite::Vec2 to, const Slide& slide, bool settle) {
+    using namespace kite::act;
+    auto move = spawn(elasticInOut(moveTo(slide.seconds, to), slide.period),
+                      callFunc([] { playSound("object in.mp3"); }));
+    if (settle) {
+        layer->stopAllActions();
+        layer->runAction(sequence(delay(0.0f), std::move(move)));
+    } else {
+        layer->runAction(std::move(move));
+    }
+}
+
+void DressupPanels::showCategoryPage() {
+    const CategorySide& side = spec_.categories;
+    if (side.pages.empty()) return;
+    for (kite::Sprite* button : buttons_) {
+        button->stopAllActions();
+        button->setScale(0.0f);
+    }
+    const int lastPage = static_cast<int>(side.pages.size()) - 1;
+    if (categoryNext_) categoryNext_->setOpacity(categoryPage_ == lastPage ? 150 : 255);
+    if (categoryPrevious_) categoryPrevious_->setOpacity(categoryPage_ == 0 ? 150 : 255);
+    const auto [first, last] = side.pages.at(static_cast<size_t>(categoryPage_));
+    for (int c = first; c <= last; ++c) {
+        categoryButton(c)->runAction(kite::act::elasticIn(
+            kite::act::scaleTo(side.growSeconds, scaleAt(side.shownScales, c, 1.0f)),
+            side.growPeriod));
+    }
+}
+
+void DressupPanels::showItemPage() {
+    const ItemSide& side = spec_.items;
+    if (itemLayer_->position().x != 0.0f) {
+        if (side.settleBeforeSlide) itemLayer_->stopAllActions();
+        holdTouch_(1.0f);
+        slideLayer(itemLayer_, {0, 0}, side.in, side.settleBeforeSlide);
+        if (spec_.categories.slides) slideLayer(categoryLayer_, spec_.categories.away, side.in, false);
+    }
+    for (auto& row : thumbnails_) {
+        for (kite::Sprite* thumb : row) {
+            thumb->stopAllActions();
+            thumb->setScale(0.0f);
+        }
+    }
+    previousArrow_->setOpacity(itemPage_ == 0 ? 150 : 255);
+    firstShown_ = itemPaging_.first(itemPage_);
+    lastShown_ = itemPaging_.last(itemPage_);
+    nextArrow_->setOpacity(itemPage_ == itemPaging_.lastPage() ? 150 : 255);
+    if (currentCategory_ == 0) return;
+    const float grown = scaleAt(side.shownScales, currentCategory_, 1.0f);
+    for (int i = firstShown_; i <= lastShown_; ++i) {
+        thumbnail(currentCategory_, i)
+            ->runAction(kite::act::elasticOut(kite::act::scaleTo(side.growSeconds, grown),
+                                              side.growPeriod));
+    }
+}
+
+void DressupPanels::chooseCategory(int category) {
+    TapButton();
+    currentCategory_ = category;
+    TapEffect(categoryButton(category));
+    itemPage_ = 0;
+    showItemPage();
+}
+
+void DressupPanels::pageItems(int step) {
+    kite::Sprite* arrow = step > 0 ? nextArrow_ : previousArrow_;
+    TapItem();
+    TapEffect(arrow);
+    itemPage_ += step;
+    showItemPage();
+}
+
+void DressupPanels::pageCategories(int step) {
+    kite::Sprite* arrow = step > 0 ? categoryNext_ : categoryPrevious_;
+    TapItem();
+    TapEffect(arrow);
+    categoryPage_ += step;
+    showCategoryPage();
+}
+
+void DressupPanels::closeItems() {
+    TapItem();
+    const Slide& out = spec_.items.out;
+    slideLayer(categoryLayer_, {0, 0}, out, false);
+    slideLayer(itemLayer_, spec_.items.away, out, false);
+}
+
+bool DressupPanels::arrowTakes(const kite::Sprite* arrow, kite::Vec2 point) {
+    return arrow && hit(arrow, point) && arrow->opacity() == 255 && !arrow->busy();
+}
+
+void DressupPanels::testCategoryButtons(kite::Vec2 point) {
+    for (int c = 1; c <= spec_.categories.count; ++c) {
+        const kite::Sprite* button = categoryButton(c);
+        if (hit(button, point) && !button->busy() && button->scale() > 0.5f) chooseCategory(c);
+    }
+}
+
+void DressupPanels::testThumbnails(kite::Vec2 point) {
+    if (currentCategory_ == 0) return;
+    const ItemSide& side = spec_.items;
+    for (int i = 1; i <= side.items; ++i) {
+        kite::Sprite* thumb = thumbnail(currentCategory_, i);
+        const bool sized = side.chooseAtFullScaleOnly ? thumb->scale() == 1.0f : thumb->scale() > 0.0f;
+        if (!hit(thumb, point) || thumb->busy() || !sized) continue;
+        if (side.soundOnChoose) TapButton();
+        selectedItem_ = i;
+        TapEffect(thumb);
+        if (onChoose) onChoose(currentCategory_, i);
+    }
+}
+
+void DressupPanels::touchBegan(kite::Vec2 point) {
+    const bool itemsArrived = itemLayer_->position().x == 0.0f;
+    if (spec_.categories.slides) {
+        if (categoryMode()) {
+            testCategoryButtons(point);
+            if (arrowTakes(categoryNext_, point)) pageCategories(+1);
+            else if (arrowTakes(categoryPrevious_, point)) pageCategories(-1);
+        } else if (itemsArrived) {
+            testThumbnails(point);
+            if (arrowTakes(nextArrow_, point)) pageItems(+1);
+            else if (arrowTakes(previousArrow_, point)) pageItems(-1);
+            else if (close_ && hit(close_, point) && !close_->busy()) closeItems();
+        }
+        return;
+    }
+    if (arrowTakes(categoryNext_, point)) pageCategories(+1);
+    else if (arrowTakes(categoryPrevious_, point)) pageCategories(-1);
+    else if (itemsArrived && arrowTakes(nextArrow_, point)) pageItems(+1);
+    else if (itemsArrived && arrowTakes(previousArrow_, point)) pageItems(-1);
+    testCategoryButtons(point);
+    testThumbnails(point);
+}
+
+

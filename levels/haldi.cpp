@@ -1,0 +1,25 @@
+// The bride's haldi: what it looks like and where its check points lie.
+#include "levels/haldi.h"
+
+const HaldiLook Haldi::kLook{
+    .background = {"H_BG.png", {384, 512}, 0.0f},
+    .seat = {"H_Chair.png", {386, 707}},
+    .carpet = {"Carpet.png", {389, 279}},
+    .bowl = {"H_haldi-bowl.png", {394, 240}},
+    .bowlLeaf = {"MH_leaf.png", {473, 280}},
+    .bowlLeafOpacity = 0,
+    .character = {"H_Carecter1.png", {383, 645}},
+    .closedEyes = {"H_GirlEb.png", {380, 940}},
+    .closedEyesScale = 1.0f,
+    .paintedCharacter = {"H_haldi.png", {379, 608}},
+    .leafInHand = {"H_leaf.png", {393, 549}, 0.0f},
+    .stampOffset = [](kite::Size leaf) { return kite::Vec2{leaf.width / 2 - 50, leaf.height / 2 - 100}; },
+    .checkPoints = {{{383, 946}, {346, 877}, {418, 876}, {298, 779}, {300, 737}, {303, 693},
+                     {305, 654}, {305, 612}, {301, 572}, {302, 529}, {296, 487}, {336, 615},
+                     {345, 570}, {346, 521}, {349, 470}, {352, 415}, {359, 366}, {357, 336},
+                     {476, 776}, {472, 724}, {469, 677}, {472, 625}, {472, 570}, {471, 520},
+                     {472, 480}, {428, 599}, {425, 549}, {424, 498}, {425, 445}, {414, 393},
+                     {416, 343}}},
+    .advertisements = false,
+    .nextLevel = 3,
+};

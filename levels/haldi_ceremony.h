@@ -1,0 +1,86 @@
+// The haldi ceremony shared by the groom's (MenHaldi, level 1) and the bride's (Haldi,
+// level 2) scenes: the character on a seat before a bowl of turmeric paste; touching the
+// bowl takes up a leaf, rubbing it over the character erases the snapshot of the plain
+// scene so the turmeric-covered character beneath shows; one stroke over all 31 check
+// points completes the level.
+//
+// A level states its row of frame values and its look (HaldiLook) and derives through
+// SceneOf<Level, HaldiCeremony>; everything else is here.
+#pragma once
+
+#include "common/check_points.h"
+#include "common/paint_canvas.h"
+#include "common/scene_frame.h"
+
+#include <array>
+#include <memory>
+
+// A picture of a haldi scene; its y moves down by offsetShare times the tall-screen offset.
+struct HaldiPlace {
+    const char* file = nullptr;
+    kite::Vec2 at;
+    float offsetShare = 1.0f;
+};
+
+inline constexpr int kHaldiCheckPoints = 31;
+
+struct HaldiLook {
+    HaldiPlace background;
+    HaldiPlace seat;
+    HaldiPlace carpet;            // file null: no carpet
+    HaldiPlace bowl;
+    HaldiPlace bowlLeaf;
+    std::uint8_t bowlLeafOpacity = 255;
+    HaldiPlace character;
+    HaldiPlace closedEyes;
+    float closedEyesScale = 1.0f;
+    HaldiPlace paintedCharacter;
+    HaldiPlace leafInHand;
+    // Where the paste leaves the leaf relative to the finger, from the leaf's content size.
+    kite::Vec2 (*stampOffset)(kite::Size leaf) = nullptr;
+    std::array<kite::Vec2, kHaldiCheckPoints> checkPoints{};
+    bool advertisements = false;  // the menu and next buttons ask the host for an ad first
+    int nextLevel = 0;            // the level the next button leads to
+};
+
+class HaldiCeremony : public SceneFrame {
+public:
+    HaldiCeremony(const SceneValues& values, const HaldiLook& look);
+
+    // Refills the paint target with a snapshot of the unpainted scene.
+    void reSetDraw();
+    // Stamps the brush along the touch's last segment, shifted by `offset`.
+    void drawTexture(const kite::Touch& touch, kite::Vec2 offset);
+
+    bool painting() const { return painting_; }
+    int coveredCount() const { return checkPoints_->count(); }
+
+protected:
+    void buildContent() override;
+    void touchBegan(const kite::Touch& touch) override;
+    void touchMoved(const kite::Touch& touch) override;
+    void touchEnded(const kite::Touch& touch) override;
+
+private:
+    kite::Sprite* place(const HaldiPlace& where, int depth);
+    void startBlink();
+    void completeLevel();
+    void leaveForLevelScreen();
+    void leaveForNextLevel();
+
+    const HaldiLook& look_;
+    kite::Sprite* seat_ = nullptr;
+    kite::Sprite* carpet_ = nullptr;
+    kite::Sprite* character_ = nullptr;
+    kite::Sprite* paintedCharacter_ = nullptr;
+    kite::Sprite* closedEyes_ = nullptr;
+    kite::Sprite* panel_ = nullptr;
+    kite::Sprite* bowl_ = nullptr;
+    kite::Sprite* bowlLeaf_ = nullptr;
+    kite::Sprite* leafInHand_ = nullptr;
+    kite::Sprite* menuButton_ = nullptr;
+    kite::Sprite* nextButton_ = nullptr;
+    std::unique_ptr<PaintCanvas> canvas_;
+    std::unique_ptr<CheckPoints> checkPoints_;
+    bool painting_ = false;
+};
