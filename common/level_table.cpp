@@ -1,14 +1,18 @@
 // The level table and the start of a level through it.
 #include "common/level_table.h"
 
+#include "levels/haldi.h"
+#include "levels/men_dressup.h"
+#include "levels/men_haldi.h"
+
 #include <array>
 
 namespace {
 // Entry i is level i + 1; null while that level scene is not built.
 constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
-    nullptr,   // 1 MenHaldi
-    nullptr,   // 2 Haldi
-    nullptr,   // 3 MenDressup
+    &MenHaldi::createScene,     // 1
+    &Haldi::createScene,        // 2
+    &MenDressup::createScene,   // 3
     nullptr,   // 4 HandMehandi
     nullptr,   // 5 LegMehandi
     nullptr,   // 6 SpaView
