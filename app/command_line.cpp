@@ -1,0 +1,84 @@
+// Reads the `wedding` command line into CommandLine; the first argument it cannot use
+// gives an error naming it.
+#include "app/command_line.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace {
+
+template <class T>
+std::optional<T> readWhole(std::string_view text) {
+    T v{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return v;
+}
+
+std::optional<kite::Size> readWindow(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const std::optional<int> w = readWhole<int>(text.substr(0, x));
+    const std::optional<int> h = readWhole<int>(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > kLargestWindowSide || *h > kLargestWindowSide)
+        return std::nullopt;
+    return kite::Size{static_cast<float>(*w), static_cast<float>(*h)};
+}
+
+} // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& line = result.line;
+    auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    bool traceGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") { line.help = true; continue; }
+        if (arg == "--headless") { line.headless = true; continue; }
+        const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--window" ||
+                                arg == "--seed" || arg == "--assets" || arg == "--settings";
+        if (!takesValue) return fail("unknown argument \"" + arg + "\"");
+        if (i + 1 >= args.size()) return fail(arg + " needs a value");
+        const std::string& value = args[++i];
+        if (arg == "--script") line.script = value;
+        else if (arg == "--trace") { line.trace = value; traceGiven = true; }
+        else if (arg == "--assets") line.assets = value;
+        else if (arg == "--settings") line.settings = value;
+        else if (arg == "--window") {
+            const std::optional<kite::Size> size = readWindow(value);
+            if (!size)
+                return fail("--window expects WxH, two whole numbers from 1 to " +
+                            std::to_string(kLargestWindowSide) + " (768x1024), got \"" + value + "\"");
+            line.window = *size;
+        } else {
+            const std::optional<std::uint32_t> seed = readWhole<std::uint32_t>(value);
+            if (!seed) return fail("--seed expects a whole number from 0 to 4294967295, got \"" + value + "\"");
+            line.seed = *seed;
+        }
+    }
+    if (line.help) return result;
+    if (line.headless && line.script.empty()) return fail("--headless needs --script FILE");
+    if (!line.headless && !line.script.empty()) return fail("--script needs --headless");
+    if (!line.headless && traceGiven) return fail("--trace needs --headless");
+    return result;
+}
+
+std::string commandLineUsage() {
+    return "usage: wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE]\n"
+           "       wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]\n"
+           "               [--assets DIR] [--settings FILE]\n"
+           "  --headless       run a script on a simulated clock instead of opening the window\n"
+           "  --script FILE    the script to run (see README, \"Running headless\")\n"
+           "  --trace FILE     where the trace goes (default: standard output)\n"
+           "  --window WxH     window size in pixels (default 768x1024)\n"
+           "  --seed N         random seed (default: the engine's fixed seed)\n"
+           "  --assets DIR     the art pack folder (default: the build's)\n"
+           "  --settings FILE  the settings file (default: a temporary file when headless,\n"
+           "                   $XDG_CONFIG_HOME/wedding/settings for the window)\n";
+}

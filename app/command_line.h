@@ -1,0 +1,37 @@
+// The `wedding` executable's command line:
+//
+//     wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE]
+//     wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]
+//             [--assets DIR] [--settings FILE]
+//
+//     CommandLineResult parsed = parseCommandLine({argv + 1, argv + argc});
+//     if (!parsed.error.empty()) { std::cerr << parsed.error << '\n' << commandLineUsage(); return 2; }
+#pragma once
+
+#include "core/geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;           // --help: print the usage and stop
+    bool headless = false;       // --headless: the script runner instead of the window
+    std::string script;          // --script FILE (headless only, required there)
+    std::string trace;           // --trace FILE (headless only); empty: standard output
+    kite::Size window{768, 1024};   // --window WxH, window pixels
+    std::uint32_t seed = 0;      // --seed N; zero: the engine's default seed
+    std::string assets;          // --assets DIR; empty: the build's art pack
+    std::string settings;        // --settings FILE; empty: the mode's default place
+};
+
+struct CommandLineResult {
+    CommandLine line;
+    std::string error;   // empty when the arguments were understood
+};
+
+inline constexpr int kLargestWindowSide = 16384;
+
+// `args` are the arguments after the program's name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+std::string commandLineUsage();

@@ -1,0 +1,85 @@
+// The `wedding` command line and the choice of the settings file's place.
+#include "app/command_line.h"
+#include "app/settings_location.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    const CommandLineResult r = parseCommandLine(
+        {"--headless", "--script", "s.txt", "--trace", "t.txt", "--window", "1024x768",
+         "--seed", "42", "--assets", "art", "--settings", "set.txt"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.line.headless);
+    EXPECT_EQ(r.line.script, "s.txt");
+    EXPECT_EQ(r.line.trace, "t.txt");
+    EXPECT_EQ(r.line.window, (kite::Size{1024, 768}));
+    EXPECT_EQ(r.line.seed, 42u);
+    EXPECT_EQ(r.line.assets, "art");
+    EXPECT_EQ(r.line.settings, "set.txt");
+}
+
+TEST(CommandLine, DefaultsToThePortraitWindow) {
+    const CommandLineResult r = parseCommandLine({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.line.headless);
+    EXPECT_EQ(r.line.window, (kite::Size{768, 1024}));
+    EXPECT_EQ(r.line.seed, 0u);
+    EXPECT_TRUE(parseCommandLine({"--help"}).line.help);
+}
+
+TEST(CommandLine, RejectsWhatItCannotUse) {
+    const struct { std::vector<std::string> args; const char* error; } cases[] = {
+        {{"--fast"}, "unknown argument \"--fast\""},
+        {{"script.txt"}, "unknown argument \"script.txt\""},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--headless", "--script"}, "--script needs a value"},
+        {{"--script", "s.txt"}, "--script needs --headless"},
+        {{"--trace", "t.txt"}, "--trace needs --headless"},
+        {{"--window", "768"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"768\""},
+        {{"--window", "0x10"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"0x10\""},
+        {{"--window", "20000x10"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"20000x10\""},
+        {{"--window", "10x-5"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"10x-5\""},
+        {{"--window", "x"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"x\""},
+        {{"--seed", "-1"}, "--seed expects a whole number from 0 to 4294967295, got \"-1\""},
+        {{"--seed", "4294967296"}, "--seed expects a whole number from 0 to 4294967295, got \"4294967296\""},
+        {{"--seed", "7a"}, "--seed expects a whole number from 0 to 4294967295, got \"7a\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
+}
+
+TEST(SettingsLocation, DesktopPathFollowsXdgThenHome) {
+    const struct { const char* xdg; const char* home; const char* path; } cases[] = {
+        {"/x/conf", "/home/a", "/x/conf/wedding/settings"},
+        {nullptr, "/home/a", "/home/a/.config/wedding/settings"},
+        {"", "/home/a", "/home/a/.config/wedding/settings"},
+        {"relative/conf", "/home/a", "/home/a/.config/wedding/settings"},
+        {nullptr, nullptr, ""},
+        {nullptr, "not-absolute", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(desktopSettingsPath(c.xdg, c.home), c.path)
+            << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+}
+
+TEST(SettingsLocation, TemporaryFileGoesAwayWithItsFolder) {
+    std::filesystem::path folder;
+    {
+        TemporarySettingsFile scratch;
+        ASSERT_FALSE(scratch.path().empty());
+        const std::filesystem::path file(scratch.path());
+        folder = file.parent_path();
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_FALSE(std::filesystem::exists(file)) << "a run starts from no stored settings";
+        std::ofstream(file) << "AdScaleRatio=1\n";
+        TemporarySettingsFile other;
+        EXPECT_NE(other.path(), scratch.path());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+} // namespace
