@@ -78,6 +78,7 @@ private:
         float color[4] = {}, colorDelta[4] = {};
     };
     void emitOne();
+    void announceStart();   // writes the "particle" trace line
 
     ParticleDef def_;
     std::string file_;

@@ -1,0 +1,151 @@
+// Reading particle definitions: the top-level <dict> of an XML property list, each <key>
+// followed by its <real>, <integer> or <string>. Unknown keys are ignored, so a file may
+// carry more than the emitter reads.
+#include "draw/particles.h"
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace kite {
+namespace {
+
+constexpr int kMaxParticlesLimit = 100000;
+
+// Numeric keys and where they go.
+std::map<std::string, std::function<float*(ParticleDef&)>> numericKeys() {
+    using D = ParticleDef;
+    std::map<std::string, std::function<float*(D&)>> keys = {
+        {"duration", [](D& d) { return &d.duration; }},
+        {"particleLifespan", [](D& d) { return &d.lifespan; }},
+        {"particleLifespanVariance", [](D& d) { return &d.lifespanVariance; }},
+        {"angle", [](D& d) { return &d.angle; }},
+        {"angleVariance", [](D& d) { return &d.angleVariance; }},
+        {"speed", [](D& d) { return &d.speed; }},
+        {"speedVariance", [](D& d) { return &d.speedVariance; }},
+        {"gravityx", [](D& d) { return &d.gravity.x; }},
+        {"gravityy", [](D& d) { return &d.gravity.y; }},
+        {"sourcePositionVariancex", [](D& d) { return &d.sourceVariance.x; }},
+        {"sourcePositionVariancey", [](D& d) { return &d.sourceVariance.y; }},
+        {"startParticleSize", [](D& d) { return &d.startSize; }},
+        {"startParticleSizeVariance", [](D& d) { return &d.startSizeVariance; }},
+        {"finishParticleSize", [](D& d) { return &d.finishSize; }},
+        {"finishParticleSizeVariance", [](D& d) { return &d.finishSizeVariance; }},
+        {"emissionRate", [](D& d) { return &d.emissionRate; }},
+    };
+    const char* channels[4] = {"Red", "Green", "Blue", "Alpha"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string ch = channels[i];
+        keys["startColor" + ch] = [i](D& d) { return &d.startColor[i]; };
+        keys["startColorVariance" + ch] = [i](D& d) { return &d.startColorVariance[i]; };
+        keys["finishColor" + ch] = [i](D& d) { return &d.finishColor[i]; };
+        keys["finishColorVariance" + ch] = [i](D& d) { return &d.finishColorVariance[i]; };
+    }
+    return keys;
+}
+
+bool parseNumber(const char* text, double& out) {
+    if (!text) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+    return end != text && end && *end == '\0' && errno == 0 && std::isfinite(out);
+}
+
+bool isValueElement(const char* name) {
+    return std::strcmp(name, "real") == 0 || std::strcmp(name, "integer") == 0 ||
+           std::strcmp(name, "string") == 0 || std::strcmp(name, "true") == 0 ||
+           std::strcmp(name, "false") == 0 || std::strcmp(name, "dict") == 0 ||
+           std::strcmp(name, "array") == 0 || std::strcmp(name, "data") == 0;
+}
+
+// Reads one key's value into `def`; false with `error` set when it does not fit.
+bool readValue(ParticleDef& def, const std::string& key, const tinyxml2::XMLElement& value,
+               std::string& error) {
+    static const auto numeric = numericKeys();
+    const char* kind = value.Name();
+    const char* text = value.GetText() ? value.GetText() : "";
+    const bool isNumber = std::strcmp(kind, "real") == 0 || std::strcmp(kind, "integer") == 0;
+
+    if (key == "textureFileName") {
+        if (std::strcmp(kind, "string") != 0) {
+            error = "key \"textureFileName\" needs a <string>";
+            return false;
+        }
+        def.textureFile = text;
+        return true;
+    }
+    const bool known = numeric.count(key) || key == "maxParticles" || key == "blendFuncSource" ||
+                       key == "blendFuncDestination";
+    if (!known) return true;
+    double number = 0;
+    if (!isNumber || !parseNumber(text, number)) {
+        error = "key \"" + key + "\" needs a number, not <" + kind + ">" + text;
+        return false;
+    }
+    if (key == "maxParticles") {
+        if (number < 0 || number > kMaxParticlesLimit) {
+            error = "maxParticles " + std::string(text) + " is out of range 0.." +
+                    std::to_string(kMaxParticlesLimit);
+            return false;
+        }
+        def.maxParticles = static_cast<int>(number);
+        return true;
+    }
+    if (key == "blendFuncSource" || key == "blendFuncDestination") {
+        BlendFactor f;
+        if (number != std::floor(number) || !blendFactorFromGL(static_cast<int>(number), f)) {
+            error = "key \"" + key + "\": " + text + " is not a blend factor";
+            return false;
+        }
+        (key == "blendFuncSource" ? def.blend.src : def.blend.dst) = f;
+        return true;
+    }
+    *numeric.at(key)(def) = static_cast<float>(number);
+    return true;
+}
+
+} // namespace
+
+std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string& error) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+        error = std::string("not well-formed XML (line ") + std::to_string(doc.ErrorLineNum()) + ")";
+        return std::nullopt;
+    }
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    const tinyxml2::XMLElement* dict = nullptr;
+    if (root && std::strcmp(root->Name(), "plist") == 0) dict = root->FirstChildElement("dict");
+    else if (root && std::strcmp(root->Name(), "dict") == 0) dict = root;
+    if (!dict) {
+        error = "no top-level <dict>";
+        return std::nullopt;
+    }
+
+    ParticleDef def;
+    for (const tinyxml2::XMLElement* e = dict->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Name(), "key") != 0) {
+            error = std::string("unexpected <") + e->Name() + "> where a <key> belongs (line " +
+                    std::to_string(e->GetLineNum()) + ")";
+            return std::nullopt;
+        }
+        const std::string key = e->GetText() ? e->GetText() : "";
+        const tinyxml2::XMLElement* value = e->NextSiblingElement();
+        if (!value || !isValueElement(value->Name())) {
+            error = "key \"" + key + "\" has no value (line " + std::to_string(e->GetLineNum()) + ")";
+            return std::nullopt;
+        }
+        if (!readValue(def, key, *value, error)) return std::nullopt;
+        e = value;
+    }
+    if (def.lifespan < 0) def.lifespan = 0;
+    return def;
+}
+
+} // namespace kite

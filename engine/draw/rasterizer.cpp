@@ -1,0 +1,261 @@
+// The software rasteriser. A quad is a parallelogram (the image of a rectangle under an
+// affine map); each pixel centre inside its bounding rows is mapped back to the quad's
+// (s, t) in [0,1]^2, which gives the coverage at the edges and the texel to sample.
+#include "draw/rasterizer.h"
+
+#include "draw/pixel_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kite {
+namespace {
+
+using pixel::BlendMode;
+
+constexpr float kEpsilon = 1e-6f;
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Coverage of a pixel by the band 0 <= s <= 1 across one axis, where `sPixels` is the
+// pixel centre's distance from the s = 0 edge and `lengthPixels` the band's width.
+float bandCoverage(float sPixels, float lengthPixels) {
+    return std::max(0.0f, clamp01(sPixels + 0.5f) + clamp01(lengthPixels - sPixels + 0.5f) - 1.0f);
+}
+
+// A linear function of the pixel centre: value = a * x + b * y + c.
+struct Linear {
+    float a = 0, b = 0, c = 0;
+    float at(float x, float y) const { return a * x + b * y + c; }
+};
+
+
+// Everything the inner loops need, worked out once per quad.
+struct QuadSetup {
+    Linear s, t;                         // quad parameters at a pixel centre
+    float sLength = 0, tLength = 0;      // the quad's extent along s and t, in pixels
+    const Image* texture = nullptr;
+    // Texel coordinates (texel centres at integers) from the clamped quad parameters.
+    float texX0 = 0, texXs = 0, texXt = 0, texY0 = 0, texYs = 0, texYt = 0;
+    std::uint8_t color[4] = {255, 255, 255, 255};
+    bool modulate = false;
+    BlendFunc blend;
+};
+
+bool setUp(const Quad& q, QuadSetup& out) {
+    const Vec2 o = q.corners[0];
+    const Vec2 e1 = q.corners[1] - o;   // along s (bottom edge)
+    const Vec2 e2 = q.corners[3] - o;   // along t (left edge)
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (!(std::fabs(det) >= kEpsilon)) return false;   // no area (or not a number)
+    const float inv = 1.0f / det;
+    // s = ((p - o) x e2) / det, t = (e1 x (p - o)) / det
+    out.s = {e2.y * inv, -e2.x * inv, (o.y * e2.x - o.x * e2.y) * inv};
+    out.t = {-e1.y * inv, e1.x * inv, (o.x * e1.y - o.y * e1.x) * inv};
+    out.sLength = 1.0f / std::hypot(out.s.a, out.s.b);
+    out.tLength = 1.0f / std::hypot(out.t.a, out.t.b);
+
+    const Image* tex = (q.texture && !q.texture->image.empty()) ? &q.texture->image : nullptr;
+    out.texture = tex;
+    if (tex) {
+        const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+        const Vec2 uv0 = q.uv[0], du = q.uv[1] - q.uv[0], dv = q.uv[3] - q.uv[0];
+        out.texX0 = uv0.x * w - 0.5f; out.texXs = du.x * w; out.texXt = dv.x * w;
+        out.texY0 = uv0.y * h - 0.5f; out.texYs = du.y * h; out.texYt = dv.y * h;
+    }
+    const Color4B c = q.color;
+    out.color[0] = c.r; out.color[1] = c.g; out.color[2] = c.b; out.color[3] = c.a;
+    out.modulate = !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
+    out.blend = q.blend;
+    return true;
+}
+
+// Rounds a texel coordinate (never below -0.5) to 1/256 steps.
+inline int toFixed(float texel) { return static_cast<int>(texel * 256.0f + 256.5f) - 256; }
+
+// Clamped-to-edge bilinear sample at texel coordinates in 1/256 steps.
+inline void sampleBilinear(const Image& img, int fx, int fy, std::uint8_t* out) {
+    int x0 = fx >> 8, y0 = fy >> 8;
+    const int wx = fx & 255, wy = fy & 255;
+    int x1 = x0 + 1, y1 = y0 + 1;
+    x0 = std::clamp(x0, 0, img.width - 1); x1 = std::clamp(x1, 0, img.width - 1);
+    y0 = std::clamp(y0, 0, img.height - 1); y1 = std::clamp(y1, 0, img.height - 1);
+    const std::uint8_t* p00 = img.at(x0, y0);
+    if ((wx | wy) == 0) {
+        std::memcpy(out, p00, 4);
+        return;
+    }
+    const std::uint8_t* p10 = img.at(x1, y0);
+    const std::uint8_t* p01 = img.at(x0, y1);
+    const std::uint8_t* p11 = img.at(x1, y1);
+    for (int i = 0; i < 4; ++i) {
+        const int top = p00[i] * (256 - wx) + p10[i] * wx;
+        const int bottom = p01[i] * (256 - wx) + p11[i] * wx;
+        out[i] = static_cast<std::uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+    }
+}
+
+inline void applyColor(const QuadSetup& q, std::uint8_t* texel) {
+    if (!q.modulate) return;
+    for (int i = 0; i < 4; ++i) texel[i] = static_cast<std::uint8_t>(pixel::mul255(texel[i], q.color[i]));
+}
+
+inline bool isTransparent(const std::uint8_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; }
+
+// Narrows [x0, x1] (pixel-centre x) to where f lies strictly within (lo, hi) on row y.
+bool narrowSpan(const Linear& f, float y, float lo, float hi, float& x0, float& x1) {
+    const float base = f.b * y + f.c;
+    if (std::fabs(f.a) < kEpsilon) return base > lo && base < hi;
+    float a = (lo - base) / f.a, b = (hi - base) / f.a;
+    if (a > b) std::swap(a, b);
+    x0 = std::max(x0, a);
+    x1 = std::min(x1, b);
+    return x0 <= x1;
+}
+
+template <BlendMode M>
+void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMin, float xMax) {
+    // A pixel is touched while its centre is within half a pixel of the quad.
+    const float sPad = 0.5f / q.sLength, tPad = 0.5f / q.tLength;
+    for (int y = yBegin; y < yEnd; ++y) {
+        const float py = y + 0.5f;
+        float x0 = xMin, x1 = xMax;
+        if (!narrowSpan(q.s, py, -sPad, 1.0f + sPad, x0, x1)) continue;
+        if (!narrowSpan(q.t, py, -tPad, 1.0f + tPad, x0, x1)) continue;
+        const int first = std::max(0, static_cast<int>(std::floor(x0 - 0.5f)));
+        const int last = std::min(dst.width - 1, static_cast<int>(std::ceil(x1 - 0.5f)));
+        if (first > last) continue;
+        float s = q.s.at(first + 0.5f, py), t = q.t.at(first + 0.5f, py);
+        std::uint8_t* out = dst.at(first, y);
+        for (int x = first; x <= last; ++x, out += 4, s += q.s.a, t += q.t.a) {
+            const float sPix = s * q.sLength, tPix = t * q.tLength;
+            int coverage = 256;
+            if (sPix < 0.5f || q.sLength - sPix < 0.5f || tPix < 0.5f || q.tLength - tPix < 0.5f) {
+                const float c = bandCoverage(sPix, q.sLength) * bandCoverage(tPix, q.tLength);
+                coverage = static_cast<int>(c * 256.0f + 0.5f);
+                if (coverage <= 0) continue;
+            }
+            std::uint8_t texel[4] = {255, 255, 255, 255};
+            if (q.texture) {
+                const float sc = clamp01(s), tc = clamp01(t);   // edge pixels sample inside
+                const float tx = q.texX0 + q.texXs * sc + q.texXt * tc;
+                const float ty = q.texY0 + q.texYs * sc + q.texYt * tc;
+                sampleBilinear(*q.texture, toFixed(tx), toFixed(ty), texel);
+            }
+            applyColor(q, texel);
+            if (pixel::transparentIsNoOp(M) && isTransparent(texel)) continue;
+            pixel::blendCovered<M>(out, texel, q.blend, coverage);
+        }
+    }
+}
+
+// The direct path: one texel per pixel, no resampling, every covered pixel whole.
+struct DirectMap {
+    int x0, y0, x1, y1;        // covered pixels [x0, x1) x [y0, y1)
+    int texX, texY;            // texel under pixel (x0, y0)
+    int stepX, stepY;          // +1 or -1 texel per pixel
+};
+
+bool nearInteger(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+bool near(float v, float target) { return std::fabs(v - target) < 1e-4f; }
+
+bool directMap(const Quad& quad, const QuadSetup& q, DirectMap& out) {
+    if (!q.texture) return false;
+    // Texel coordinates as a function of the pixel centre.
+    const float xa = q.texXs * q.s.a + q.texXt * q.t.a, xb = q.texXs * q.s.b + q.texXt * q.t.b;
+    const float ya = q.texYs * q.s.a + q.texYt * q.t.a, yb = q.texYs * q.s.b + q.texYt * q.t.b;
+    if (!near(xb, 0) || !near(ya, 0) || !(near(std::fabs(xa), 1) && near(std::fabs(yb), 1))) return false;
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vec2& c : quad.corners) {
+        if (!nearInteger(c.x) || !nearInteger(c.y)) return false;
+        minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
+    }
+    out.x0 = static_cast<int>(std::round(minX)); out.x1 = static_cast<int>(std::round(maxX));
+    out.y0 = static_cast<int>(std::round(minY)); out.y1 = static_cast<int>(std::round(maxY));
+    const float px = out.x0 + 0.5f, py = out.y0 + 0.5f;
+    const float s = q.s.at(px, py), t = q.t.at(px, py);
+    const float tx = q.texX0 + q.texXs * s + q.texXt * t, ty = q.texY0 + q.texYs * s + q.texYt * t;
+    if (!nearInteger(tx) || !nearInteger(ty)) return false;   // a sub-rectangle off the grid
+    out.texX = static_cast<int>(std::round(tx));
+    out.texY = static_cast<int>(std::round(ty));
+    out.stepX = xa > 0 ? 1 : -1;
+    out.stepY = yb > 0 ? 1 : -1;
+    return true;
+}
+
+template <BlendMode M>
+void fillDirect(Image& dst, const QuadSetup& q, const DirectMap& m) {
+    const Image& tex = *q.texture;
+    const int x0 = std::max(m.x0, 0), x1 = std::min(m.x1, dst.width);
+    const int y0 = std::max(m.y0, 0), y1 = std::min(m.y1, dst.height);
+    for (int y = y0; y < y1; ++y) {
+        const int ty = m.texY + (y - m.y0) * m.stepY;
+        if (ty < 0 || ty >= tex.height) continue;
+        std::uint8_t* out = dst.at(x0, y);
+        int tx = m.texX + (x0 - m.x0) * m.stepX;
+        for (int x = x0; x < x1; ++x, out += 4, tx += m.stepX) {
+            if (tx < 0 || tx >= tex.width) continue;
+            std::uint8_t texel[4];
+            std::memcpy(texel, tex.at(tx, ty), 4);
+            applyColor(q, texel);
+            if (pixel::transparentIsNoOp(M) && isTransparent(texel)) continue;
+            pixel::blend<M>(out, texel, q.blend);
+        }
+    }
+}
+
+template <BlendMode M>
+void fill(Image& dst, const Quad& quad, const QuadSetup& q) {
+    DirectMap direct;
+    if (directMap(quad, q, direct)) {
+        fillDirect<M>(dst, q, direct);
+        return;
+    }
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vec2& c : quad.corners) {
+        minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
+    }
+    if (maxX < -1.0f || maxY < -1.0f || minX > dst.width + 1.0f || minY > dst.height + 1.0f) return;
+    const int yBegin = std::max(0, static_cast<int>(std::floor(minY - 0.5f)));
+    const int yEnd = std::min(dst.height, static_cast<int>(std::ceil(maxY + 0.5f)));
+    fillGeneral<M>(dst, q, yBegin, yEnd, std::max(minX - 1.0f, 0.0f),
+                   std::min(maxX + 1.0f, static_cast<float>(dst.width)));
+}
+
+} // namespace
+
+void rasterizeQuad(Image& target, const Quad& quad) {
+    if (target.empty()) return;
+    const BlendMode mode = pixel::classify(quad.blend);
+    const Color4B c = quad.color;
+    if (pixel::transparentIsNoOp(mode) && (c.r | c.g | c.b | c.a) == 0) return;   // invisible
+    QuadSetup q;
+    if (!setUp(quad, q)) return;
+    switch (mode) {
+    case BlendMode::Normal: fill<BlendMode::Normal>(target, quad, q); break;
+    case BlendMode::EraseByColor: fill<BlendMode::EraseByColor>(target, quad, q); break;
+    case BlendMode::EraseByAlpha: fill<BlendMode::EraseByAlpha>(target, quad, q); break;
+    case BlendMode::AddAlpha: fill<BlendMode::AddAlpha>(target, quad, q); break;
+    case BlendMode::AddOne: fill<BlendMode::AddOne>(target, quad, q); break;
+    case BlendMode::General: fill<BlendMode::General>(target, quad, q); break;
+    }
+}
+
+void fillImage(Image& target, Color4B c) {
+    const std::uint8_t p[4] = {static_cast<std::uint8_t>(pixel::mul255(c.r, c.a)),
+                               static_cast<std::uint8_t>(pixel::mul255(c.g, c.a)),
+                               static_cast<std::uint8_t>(pixel::mul255(c.b, c.a)), c.a};
+    const size_t count = static_cast<size_t>(target.width) * std::max(target.height, 0);
+    target.pixels.resize(count * 4);
+    if ((p[0] | p[1] | p[2] | p[3]) == 0) {
+        std::fill(target.pixels.begin(), target.pixels.end(), std::uint8_t{0});
+        return;
+    }
+    std::uint8_t* out = target.pixels.data();
+    for (size_t i = 0; i < count; ++i, out += 4) std::memcpy(out, p, 4);
+}
+
+} // namespace kite
