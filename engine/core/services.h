@@ -39,6 +39,9 @@ public:
     // the store then starts from defaults.
     virtual std::optional<std::map<std::string, std::string>> read() = 0;
     virtual bool write(const std::map<std::string, std::string>& values) = 0;
+    // True when something is stored there, readable or not; with read() giving nothing it
+    // tells a corrupt store from a first launch.
+    virtual bool exists() const { return false; }
     // A short description for log lines (the file's path).
     virtual std::string where() const = 0;
 };

@@ -1,0 +1,120 @@
+// The service facades: sound, settings and host calls, each forwarded to its driver and
+// written to the trace as the player or the host would notice it.
+#include "core/facades.h"
+
+#include "core/log.h"
+#include "core/trace.h"
+
+#include <cstdlib>
+
+namespace kite {
+
+// --- audio ------------------------------------------------------------------------------
+
+Audio::Audio(std::unique_ptr<AudioDriver> driver, Trace& trace, std::string assetsDir)
+    : driver_(std::move(driver)), trace_(trace), assetsDir_(std::move(assetsDir)) {}
+
+namespace {
+std::string joinPath(const std::string& folder, const std::string& file) {
+    if (folder.empty()) return file;
+    return folder.back() == '/' ? folder + file : folder + '/' + file;
+}
+} // namespace
+
+void Audio::playMusic(const std::string& file, bool loop) {
+    trace_.write("music", file + (loop ? " loop" : " once"));
+    driver_->playMusic(joinPath(assetsDir_, file), loop);
+}
+
+void Audio::setMusicVolume(float volume) {
+    musicVolume_ = volume;
+    trace_.write("music-volume", traceNumber(volume));
+    driver_->setMusicVolume(volume);
+}
+
+unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    const unsigned id = driver_->playEffect(joinPath(assetsDir_, file), loop, pitch, pan, gain);
+    trace_.write("sfx", file + ' ' + std::to_string(id));
+    return id;
+}
+
+void Audio::stopEffect(unsigned id) {
+    trace_.write("sfx-stop", std::to_string(id));
+    driver_->stopEffect(id);
+}
+
+void Audio::stopAllEffects() {
+    trace_.write("sfx-stop-all", {});
+    driver_->stopAllEffects();
+}
+
+void Audio::setEffectsVolume(float volume) {
+    effectsVolume_ = volume;
+    trace_.write("sfx-volume", traceNumber(volume));
+    driver_->setEffectsVolume(volume);
+}
+
+// --- settings ---------------------------------------------------------------------------
+
+Settings::Settings(std::unique_ptr<SettingsStorage> storage, Trace& trace)
+    : storage_(std::move(storage)), trace_(trace) {
+    if (auto stored = storage_->read()) {
+        values_ = std::move(*stored);
+    } else if (storage_->exists()) {
+        logTagged("kite", "settings in %s are unreadable; starting from defaults",
+                  storage_->where().c_str());
+    }
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (it->second == "true") return true;
+    if (it->second == "false") return false;
+    return fallback;
+}
+
+float Settings::getFloat(const std::string& key, float fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const char* text = it->second.c_str();
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    return (end == text || *end != '\0') ? fallback : value;
+}
+
+void Settings::setBool(const std::string& key, bool value) {
+    values_[key] = value ? "true" : "false";
+    trace_.write("setting", key + ' ' + values_[key]);
+}
+
+void Settings::setFloat(const std::string& key, float value) {
+    values_[key] = traceNumber(value);
+    trace_.write("setting", key + ' ' + values_[key]);
+}
+
+void Settings::flush() {
+    trace_.write("settings-flush", {});
+    if (!storage_->write(values_))
+        logTagged("kite", "settings could not be written to %s", storage_->where().c_str());
+}
+
+// --- host -------------------------------------------------------------------------------
+
+Host::Host(std::unique_ptr<HostDriver> driver, Trace& trace)
+    : driver_(std::move(driver)), trace_(trace) {}
+
+bool Host::callStaticVoid(const std::string& classPath, const std::string& name,
+                          const std::string& signature) {
+    const auto method = driver_->findStaticMethod(classPath, name, signature);
+    if (!method) {
+        trace_.write("host-missing", name);
+        return false;
+    }
+    driver_->callStaticVoid(*method);
+    trace_.write("host", name);
+    driver_->releaseClass(*method);
+    return true;
+}
+
+} // namespace kite
