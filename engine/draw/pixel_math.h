@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace kite::pixel {
 
@@ -73,16 +74,63 @@ inline void blend(std::uint8_t* d, const std::uint8_t* s, BlendFunc f) {
     }
 }
 
-// Blends with partial coverage (0..256): the result moves from `d` towards the full blend.
+// Packed pixels: RGBA bytes read as one little-endian word, two channels per 16-bit lane.
+using Packed = std::uint32_t;
+constexpr Packed kLaneMask = 0x00FF00FFu;
+
+// Per lane: round(channel * k / 255), k in 0..255 (the same sum as mul255, two at a time).
+constexpr Packed mulLanes(Packed lanes, Packed k) {
+    Packed x = lanes * k + 0x00800080u;
+    x += (x >> 8) & kLaneMask;
+    return (x >> 8) & kLaneMask;
+}
+
+// Every channel times k / 255.
+constexpr Packed scale(Packed p, Packed k) { return mulLanes(p & kLaneMask, k) | (mulLanes((p >> 8) & kLaneMask, k) << 8); }
+
+// Per-channel sum, saturating at 255.
+constexpr Packed addSaturated(Packed a, Packed b) {
+    Packed rb = (a & kLaneMask) + (b & kLaneMask);
+    Packed ag = ((a >> 8) & kLaneMask) + ((b >> 8) & kLaneMask);
+    rb |= (rb & 0x01000100u) - ((rb & 0x01000100u) >> 8);
+    ag |= (ag & 0x01000100u) - ((ag & 0x01000100u) >> 8);
+    return (rb & kLaneMask) | ((ag & kLaneMask) << 8);
+}
+
+// a + (b - a) * w / 256 per channel, w in 0..256, rounded.
+constexpr Packed lerp(Packed a, Packed b, Packed w) {
+    const Packed rb = (((a & kLaneMask) * (256 - w) + (b & kLaneMask) * w + 0x00800080u) >> 8) & kLaneMask;
+    const Packed ag = ((((a >> 8) & kLaneMask) * (256 - w) + ((b >> 8) & kLaneMask) * w + 0x00800080u) >> 8) & kLaneMask;
+    return rb | (ag << 8);
+}
+
+inline Packed load(const std::uint8_t* p) {
+    Packed v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store(std::uint8_t* p, Packed v) { std::memcpy(p, &v, 4); }
+
+// Blends packed premultiplied source `s` onto `d`.
 template <BlendMode M>
-inline void blendCovered(std::uint8_t* d, const std::uint8_t* s, BlendFunc f, int coverage) {
-    if (coverage >= 256) {
-        blend<M>(d, s, f);
-        return;
+inline Packed blendPacked(Packed d, Packed s, BlendFunc f) {
+    if constexpr (M == BlendMode::Normal) {
+        const Packed alpha = s >> 24;
+        if (alpha == 255) return s;
+        return addSaturated(s, scale(d, 255 - alpha));
+    } else if constexpr (M == BlendMode::EraseByAlpha) {
+        return scale(d, 255 - (s >> 24));
+    } else if constexpr (M == BlendMode::AddAlpha) {
+        return addSaturated(d, scale(s, s >> 24));
+    } else if constexpr (M == BlendMode::AddOne) {
+        return addSaturated(d, s);
+    } else {
+        std::uint8_t db[4], sb[4];
+        std::memcpy(db, &d, 4);
+        std::memcpy(sb, &s, 4);
+        blend<M>(db, sb, f);
+        return load(db);
     }
-    std::uint8_t full[4] = {d[0], d[1], d[2], d[3]};
-    blend<M>(full, s, f);
-    for (int i = 0; i < 4; ++i) d[i] = static_cast<std::uint8_t>(d[i] + (((full[i] - d[i]) * coverage) >> 8));
 }
 
 } // namespace kite::pixel

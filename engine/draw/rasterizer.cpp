@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 
 namespace kite {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "packed pixels assume RGBA bytes in a little-endian word");
 
 using pixel::BlendMode;
 
@@ -71,42 +74,55 @@ bool setUp(const Quad& q, QuadSetup& out) {
     return true;
 }
 
-// Rounds a texel coordinate (never below -0.5) to 1/256 steps.
-inline int toFixed(float texel) { return static_cast<int>(texel * 256.0f + 256.5f) - 256; }
+// Texel coordinates in 16.16 fixed point; bilinear weights are the top 8 fraction bits.
+constexpr int kFixedShift = 16;
+constexpr float kFixedOne = 65536.0f;
 
-// Clamped-to-edge bilinear sample at texel coordinates in 1/256 steps.
-inline void sampleBilinear(const Image& img, int fx, int fy, std::uint8_t* out) {
-    int x0 = fx >> 8, y0 = fy >> 8;
-    const int wx = fx & 255, wy = fy & 255;
+// Rounds a texel coordinate (never far below -0.5) to fixed point.
+inline int toFixed(float texel) {
+    return static_cast<int>(texel * kFixedOne + (4.0f * kFixedOne + 0.5f)) - 4 * (1 << kFixedShift);
+}
+
+// Clamped-to-edge bilinear sample at fixed-point texel coordinates.
+[[gnu::always_inline]] inline pixel::Packed sampleBilinear(const Image& img, int fx, int fy) {
+    int x0 = fx >> kFixedShift, y0 = fy >> kFixedShift;
+    const pixel::Packed wx = (fx >> 8) & 255, wy = (fy >> 8) & 255;
     int x1 = x0 + 1, y1 = y0 + 1;
     x0 = std::clamp(x0, 0, img.width - 1); x1 = std::clamp(x1, 0, img.width - 1);
     y0 = std::clamp(y0, 0, img.height - 1); y1 = std::clamp(y1, 0, img.height - 1);
-    const std::uint8_t* p00 = img.at(x0, y0);
-    if ((wx | wy) == 0) {
-        std::memcpy(out, p00, 4);
-        return;
-    }
-    const std::uint8_t* p10 = img.at(x1, y0);
-    const std::uint8_t* p01 = img.at(x0, y1);
-    const std::uint8_t* p11 = img.at(x1, y1);
-    for (int i = 0; i < 4; ++i) {
-        const int top = p00[i] * (256 - wx) + p10[i] * wx;
-        const int bottom = p01[i] * (256 - wx) + p11[i] * wx;
-        out[i] = static_cast<std::uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
-    }
+    const std::uint8_t* row0 = img.pixels.data() + static_cast<size_t>(y0) * img.width * 4;
+    const std::uint8_t* row1 = img.pixels.data() + static_cast<size_t>(y1) * img.width * 4;
+    const pixel::Packed p00 = pixel::load(row0 + x0 * 4);
+    if ((wx | wy) == 0) return p00;
+    const pixel::Packed top = pixel::lerp(p00, pixel::load(row0 + x1 * 4), wx);
+    if (wy == 0) return top;
+    const pixel::Packed bottom = pixel::lerp(pixel::load(row1 + x0 * 4), pixel::load(row1 + x1 * 4), wx);
+    return pixel::lerp(top, bottom, wy);
 }
 
-inline void applyColor(const QuadSetup& q, std::uint8_t* texel) {
-    if (!q.modulate) return;
-    for (int i = 0; i < 4; ++i) texel[i] = static_cast<std::uint8_t>(pixel::mul255(texel[i], q.color[i]));
+[[gnu::always_inline]] inline pixel::Packed applyColor(const QuadSetup& q, pixel::Packed texel) {
+    if (!q.modulate) return texel;
+    std::uint8_t b[4];
+    std::memcpy(b, &texel, 4);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(pixel::mul255(b[i], q.color[i]));
+    return pixel::load(b);
 }
 
-inline bool isTransparent(const std::uint8_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; }
+// The source colour at quad parameters (s, t), clamped into the quad.
+inline pixel::Packed sourceAt(const QuadSetup& q, float s, float t) {
+    pixel::Packed texel = 0xFFFFFFFFu;
+    if (q.texture) {
+        const float sc = clamp01(s), tc = clamp01(t);
+        texel = sampleBilinear(*q.texture, toFixed(q.texX0 + q.texXs * sc + q.texXt * tc),
+                               toFixed(q.texY0 + q.texYs * sc + q.texYt * tc));
+    }
+    return applyColor(q, texel);
+}
 
-// Narrows [x0, x1] (pixel-centre x) to where f lies strictly within (lo, hi) on row y.
+// Narrows [x0, x1] (pixel-centre x) to where f lies within [lo, hi] on row y.
 bool narrowSpan(const Linear& f, float y, float lo, float hi, float& x0, float& x1) {
     const float base = f.b * y + f.c;
-    if (std::fabs(f.a) < kEpsilon) return base > lo && base < hi;
+    if (std::fabs(f.a) < kEpsilon) return base >= lo && base <= hi;
     float a = (lo - base) / f.a, b = (hi - base) / f.a;
     if (a > b) std::swap(a, b);
     x0 = std::max(x0, a);
@@ -114,10 +130,74 @@ bool narrowSpan(const Linear& f, float y, float lo, float hi, float& x0, float& 
     return x0 <= x1;
 }
 
+// Pixels near the quad's edges: coverage from the distance to each edge.
+template <BlendMode M>
+void fillEdgePixels(std::uint8_t* out, int first, int last, float py, const QuadSetup& q) {
+    for (int x = first; x <= last; ++x, out += 4) {
+        const float px = x + 0.5f;
+        const float s = q.s.at(px, py), t = q.t.at(px, py);
+        const float c = bandCoverage(s * q.sLength, q.sLength) * bandCoverage(t * q.tLength, q.tLength);
+        const auto coverage = static_cast<pixel::Packed>(c * 256.0f + 0.5f);
+        if (coverage == 0) continue;
+        const pixel::Packed src = sourceAt(q, s, t);
+        if (pixel::transparentIsNoOp(M) && src == 0) continue;
+        const pixel::Packed d = pixel::load(out);
+        const pixel::Packed blended = pixel::blendPacked<M>(d, src, q.blend);
+        pixel::store(out, coverage >= 256 ? blended : pixel::lerp(d, blended, coverage));
+    }
+}
+
+// Pixels wholly inside: texel coordinates stepped in fixed point, no coverage sums.
+template <BlendMode M>
+void fillInnerPixels(std::uint8_t* out, int first, int last, float py, const QuadSetup& q) {
+    const float px = first + 0.5f;
+    const float s = q.s.at(px, py), t = q.t.at(px, py);
+    if (!q.texture) {
+        const pixel::Packed src = applyColor(q, 0xFFFFFFFFu);
+        if (pixel::transparentIsNoOp(M) && src == 0) return;
+        for (int x = first; x <= last; ++x, out += 4)
+            pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
+        return;
+    }
+    const float tx = q.texX0 + q.texXs * s + q.texXt * t, ty = q.texY0 + q.texYs * s + q.texYt * t;
+    const float stepX = q.texXs * q.s.a + q.texXt * q.t.a, stepY = q.texYs * q.s.a + q.texYt * q.t.a;
+    int fx = toFixed(tx), fy = toFixed(ty);
+    const int dfx = static_cast<int>(std::lround(stepX * kFixedOne));
+    const int dfy = static_cast<int>(std::lround(stepY * kFixedOne));
+    const Image& tex = *q.texture;
+    if (dfy == 0) {
+        // Axis-aligned: the two texel rows and their weight hold for the whole span.
+        const int ty = fy >> kFixedShift;
+        const pixel::Packed wy = (fy >> 8) & 255;
+        const std::uint8_t* row0 = tex.at(0, std::clamp(ty, 0, tex.height - 1));
+        const std::uint8_t* row1 = tex.at(0, std::clamp(ty + 1, 0, tex.height - 1));
+        const int lastColumn = tex.width - 1;
+        for (int x = first; x <= last; ++x, out += 4, fx += dfx) {
+            const int tx = fx >> kFixedShift;
+            const pixel::Packed wx = (fx >> 8) & 255;
+            const int c0 = std::clamp(tx, 0, lastColumn) * 4, c1 = std::clamp(tx + 1, 0, lastColumn) * 4;
+            pixel::Packed texel = pixel::lerp(pixel::load(row0 + c0), pixel::load(row0 + c1), wx);
+            if (wy != 0)
+                texel = pixel::lerp(texel, pixel::lerp(pixel::load(row1 + c0), pixel::load(row1 + c1), wx), wy);
+            const pixel::Packed src = applyColor(q, texel);
+            if (pixel::transparentIsNoOp(M) && src == 0) continue;
+            pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
+        }
+        return;
+    }
+    for (int x = first; x <= last; ++x, out += 4, fx += dfx, fy += dfy) {
+        const pixel::Packed src = applyColor(q, sampleBilinear(tex, fx, fy));
+        if (pixel::transparentIsNoOp(M) && src == 0) continue;
+        pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
+    }
+}
+
 template <BlendMode M>
 void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMin, float xMax) {
-    // A pixel is touched while its centre is within half a pixel of the quad.
+    // A pixel is touched while its centre is within half a pixel of the quad, and whole
+    // while it is at least half a pixel inside every edge.
     const float sPad = 0.5f / q.sLength, tPad = 0.5f / q.tLength;
+    const bool hasInside = q.sLength > 1.0f && q.tLength > 1.0f;
     for (int y = yBegin; y < yEnd; ++y) {
         const float py = y + 0.5f;
         float x0 = xMin, x1 = xMax;
@@ -126,27 +206,21 @@ void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMi
         const int first = std::max(0, static_cast<int>(std::floor(x0 - 0.5f)));
         const int last = std::min(dst.width - 1, static_cast<int>(std::ceil(x1 - 0.5f)));
         if (first > last) continue;
-        float s = q.s.at(first + 0.5f, py), t = q.t.at(first + 0.5f, py);
-        std::uint8_t* out = dst.at(first, y);
-        for (int x = first; x <= last; ++x, out += 4, s += q.s.a, t += q.t.a) {
-            const float sPix = s * q.sLength, tPix = t * q.tLength;
-            int coverage = 256;
-            if (sPix < 0.5f || q.sLength - sPix < 0.5f || tPix < 0.5f || q.tLength - tPix < 0.5f) {
-                const float c = bandCoverage(sPix, q.sLength) * bandCoverage(tPix, q.tLength);
-                coverage = static_cast<int>(c * 256.0f + 0.5f);
-                if (coverage <= 0) continue;
-            }
-            std::uint8_t texel[4] = {255, 255, 255, 255};
-            if (q.texture) {
-                const float sc = clamp01(s), tc = clamp01(t);   // edge pixels sample inside
-                const float tx = q.texX0 + q.texXs * sc + q.texXt * tc;
-                const float ty = q.texY0 + q.texYs * sc + q.texYt * tc;
-                sampleBilinear(*q.texture, toFixed(tx), toFixed(ty), texel);
-            }
-            applyColor(q, texel);
-            if (pixel::transparentIsNoOp(M) && isTransparent(texel)) continue;
-            pixel::blendCovered<M>(out, texel, q.blend, coverage);
+        std::uint8_t* row = dst.at(0, y);
+
+        float in0 = xMin, in1 = xMax;
+        int innerFirst = last + 1, innerLast = last;
+        if (hasInside && narrowSpan(q.s, py, sPad, 1.0f - sPad, in0, in1) &&
+            narrowSpan(q.t, py, tPad, 1.0f - tPad, in0, in1)) {
+            // Keep a pixel's margin from the computed limits so rounding never counts an
+            // edge pixel as whole.
+            innerFirst = std::max(first, static_cast<int>(std::ceil(in0 - 0.5f)) + 1);
+            innerLast = std::min(last, static_cast<int>(std::floor(in1 - 0.5f)) - 1);
+            if (innerFirst > innerLast) { innerFirst = last + 1; innerLast = last; }
         }
+        fillEdgePixels<M>(row + first * 4, first, innerFirst - 1, py, q);
+        if (innerFirst <= innerLast) fillInnerPixels<M>(row + innerFirst * 4, innerFirst, innerLast, py, q);
+        fillEdgePixels<M>(row + (innerLast + 1) * 4, innerLast + 1, last, py, q);
     }
 }
 
@@ -188,20 +262,22 @@ bool directMap(const Quad& quad, const QuadSetup& q, DirectMap& out) {
 template <BlendMode M>
 void fillDirect(Image& dst, const QuadSetup& q, const DirectMap& m) {
     const Image& tex = *q.texture;
-    const int x0 = std::max(m.x0, 0), x1 = std::min(m.x1, dst.width);
+    // Only pixels whose texel exists: clip to the surface and to the picture.
+    int x0 = std::max(m.x0, 0), x1 = std::min(m.x1, dst.width);
     const int y0 = std::max(m.y0, 0), y1 = std::min(m.y1, dst.height);
+    const int txAtX0 = m.texX + (x0 - m.x0) * m.stepX;
+    const int txAtLast = txAtX0 + (x1 - 1 - x0) * m.stepX;
+    if (std::min(txAtX0, txAtLast) < 0 || std::max(txAtX0, txAtLast) >= tex.width) return;
     for (int y = y0; y < y1; ++y) {
         const int ty = m.texY + (y - m.y0) * m.stepY;
         if (ty < 0 || ty >= tex.height) continue;
         std::uint8_t* out = dst.at(x0, y);
-        int tx = m.texX + (x0 - m.x0) * m.stepX;
-        for (int x = x0; x < x1; ++x, out += 4, tx += m.stepX) {
-            if (tx < 0 || tx >= tex.width) continue;
-            std::uint8_t texel[4];
-            std::memcpy(texel, tex.at(tx, ty), 4);
-            applyColor(q, texel);
-            if (pixel::transparentIsNoOp(M) && isTransparent(texel)) continue;
-            pixel::blend<M>(out, texel, q.blend);
+        const std::uint8_t* in = tex.at(txAtX0, ty);
+        const int step = m.stepX * 4;
+        for (int x = x0; x < x1; ++x, out += 4, in += step) {
+            const pixel::Packed src = applyColor(q, pixel::load(in));
+            if (pixel::transparentIsNoOp(M) && src == 0) continue;
+            pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
         }
     }
 }

@@ -1,0 +1,181 @@
+// Particle systems: counts over time for a known definition, the emission cap, stop and
+// reset, the trace line when emission starts, drawing, and broken definition files.
+#include "core/sprite.h"
+#include "draw/particles.h"
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kite {
+namespace {
+
+using testing::pixelAt;
+
+std::string definition(const std::string& extra = "") {
+    return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n"
+           "<key>maxParticles</key><integer>100</integer>\n"
+           "<key>duration</key><real>2</real>\n"
+           "<key>particleLifespan</key><real>1</real>\n"
+           "<key>emissionRate</key><real>8</real>\n"
+           "<key>speed</key><real>40</real>\n"
+           "<key>startParticleSize</key><real>6</real>\n"
+           "<key>finishParticleSize</key><real>6</real>\n"
+           "<key>finishColorAlpha</key><real>1</real>\n" +
+           extra + "</dict></plist>\n";
+}
+
+class Particles : public testing::EngineTest {
+protected:
+    // A running scene holding one system made from `file`.
+    ParticleSystem* run(const std::string& file, Vec2 at = {20, 20}) {
+        Engine& engine = start({40, 40});
+        auto scene = Scene::create("Burst");
+        auto system = ParticleSystem::create(file);
+        system->setPosition(at);
+        ParticleSystem* placed = scene->addChild(std::move(system));
+        engine.runWithScene(std::move(scene));
+        return placed;
+    }
+};
+
+TEST_F(Particles, CountsFollowRateLifespanAndDuration) {
+    // 8 per second for 2 s, each living 1 s, in steps of a quarter second.
+    writeFile("burst.plist", definition());
+    ParticleSystem* system = run("burst.plist");
+    const int expected[] = {2, 4, 6, 8, 8, 8, 8, 8, 6, 4, 2, 0, 0};
+    for (int step = 0; step < 13; ++step) {
+        system->update(0.25f);
+        EXPECT_EQ(system->particleCount(), expected[step]) << "after step " << step + 1;
+    }
+    EXPECT_FALSE(system->active());
+    EXPECT_NE(system->parent(), nullptr) << "a finished system stays in the tree";
+}
+
+TEST_F(Particles, NeverHoldsMoreThanTheMaximum) {
+    writeFile("dense.plist", definition("<key>maxParticles</key><integer>5</integer>"
+                                        "<key>emissionRate</key><real>1000</real>"));
+    ParticleSystem* system = run("dense.plist");
+    for (int i = 0; i < 4; ++i) {
+        system->update(0.25f);
+        EXPECT_EQ(system->particleCount(), 5);
+    }
+    system->setTotalParticles(2);
+    EXPECT_EQ(system->totalParticles(), 2);
+    EXPECT_EQ(system->particleCount(), 2);
+}
+
+TEST_F(Particles, StartingToEmitWritesTheTraceLine) {
+    writeFile("ToolCompleteParticle.plist", definition());
+    ParticleSystem* system = run("ToolCompleteParticle.plist", {384, 512});
+    EXPECT_EQ(traceLinesContaining(" particle ToolCompleteParticle.plist 384 512"), 1);
+    system->setPosition(10.5f, 7);
+    system->reset();
+    EXPECT_EQ(traceLinesContaining(" particle ToolCompleteParticle.plist 10.5 7"), 1);
+}
+
+TEST_F(Particles, StoppedShowsNothingUntilReset) {
+    writeFile("water.plist", definition("<key>duration</key><real>-1</real>"));
+    ParticleSystem* system = run("water.plist");
+    system->update(0.5f);
+    ASSERT_GT(system->particleCount(), 0);
+    system->stop();
+    EXPECT_EQ(system->particleCount(), 0);
+    for (int i = 0; i < 4; ++i) system->update(0.25f);
+    EXPECT_EQ(system->particleCount(), 0);
+    EXPECT_FALSE(system->active());
+    system->reset();
+    system->update(0.5f);
+    EXPECT_EQ(system->particleCount(), 4);
+    EXPECT_FLOAT_EQ(system->duration(), -1);
+}
+
+TEST_F(Particles, StoppedBeforeEnteringStaysQuiet) {
+    writeFile("steam.plist", definition());
+    Engine& engine = start({40, 40});
+    auto scene = Scene::create("Spa");
+    ParticleSystem* system = scene->addChild(ParticleSystem::create("steam.plist"));
+    system->stop();
+    engine.runWithScene(std::move(scene));
+    system->update(0.5f);
+    EXPECT_EQ(system->particleCount(), 0);
+    EXPECT_EQ(traceLinesContaining(" particle steam.plist"), 0);
+}
+
+TEST_F(Particles, DrawsItsParticlesAndNothingOnceStopped) {
+    writeFile("glow.plist", definition("<key>speed</key><real>0</real>"
+                                       "<key>blendFuncSource</key><integer>1</integer>"
+                                       "<key>blendFuncDestination</key><integer>1</integer>"));
+    ParticleSystem* system = run("glow.plist", {20, 20});
+    system->update(0.25f);
+    const Image lit = engine_->drawFrame().image;
+    EXPECT_GT(pixelAt(lit, 20, 20)[0], 100);
+    EXPECT_EQ(pixelAt(lit, 2, 2)[0], 0);
+    system->stop();
+    const Image dark = engine_->drawFrame().image;
+    EXPECT_EQ(pixelAt(dark, 20, 20)[0], 0);
+}
+
+TEST_F(Particles, SettersChangeTheEmitter) {
+    writeFile("flowers.plist", definition());
+    writePicture("petal.png", testing::solidImage(4, 4, {255, 0, 0, 255}));
+    ParticleSystem* system = run("flowers.plist");
+    system->setDuration(5);
+    system->setPositionVariance({20, 20});
+    system->setAngleVariance(70);
+    system->setSpeedVariance(100);
+    system->setStartSize(10);
+    system->setGravity({-500, -500});
+    system->setTexture("petal.png");
+    const ParticleDef& def = system->definition();
+    EXPECT_FLOAT_EQ(system->duration(), 5);
+    EXPECT_EQ(def.sourceVariance, (Vec2{20, 20}));
+    EXPECT_FLOAT_EQ(def.angleVariance, 70);
+    EXPECT_FLOAT_EQ(def.speedVariance, 100);
+    EXPECT_FLOAT_EQ(def.startSize, 10);
+    EXPECT_EQ(def.gravity, (Vec2{-500, -500}));
+    EXPECT_EQ(def.textureFile, "petal.png");
+    EXPECT_EQ(logLines_.size(), 0u);
+}
+
+TEST_F(Particles, SameSeedSameParticles) {
+    writeFile("spray.plist", definition("<key>angleVariance</key><real>180</real>"
+                                        "<key>speedVariance</key><real>30</real>"));
+    auto frameAfterHalfASecond = [this] {
+        ParticleSystem* system = run("spray.plist");
+        for (int i = 0; i < 4; ++i) system->update(0.125f);
+        return engine_->drawFrame().image.pixels;
+    };
+    const auto first = frameAfterHalfASecond();
+    engine_.reset();
+    EXPECT_EQ(frameAfterHalfASecond(), first);
+}
+
+struct BrokenFileCase {
+    const char* name;
+    const char* contents;   // null: no file
+    const char* reason;
+};
+
+class BrokenParticleFile : public Particles, public ::testing::WithParamInterface<BrokenFileCase> {};
+
+TEST_P(BrokenParticleFile, LogsOneClearLineAndEmitsNothing) {
+    const BrokenFileCase& c = GetParam();
+    if (c.contents) writeFile("bad.plist", c.contents);
+    ParticleSystem* system = run("bad.plist");
+    for (int i = 0; i < 4; ++i) system->update(0.25f);
+    EXPECT_EQ(system->particleCount(), 0);
+    EXPECT_EQ(logLinesContaining("bad.plist"), 1);
+    EXPECT_EQ(logLinesContaining(c.reason), 1);
+    engine_->drawFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenParticleFile,
+    ::testing::Values(BrokenFileCase{"missing", nullptr, "missing file"},
+                      BrokenFileCase{"truncated", "<plist><dict><key>speed</key><real>3</re", "not well-formed XML"},
+                      BrokenFileCase{"wrongType", "<plist><dict><key>angle</key><string>up</string></dict></plist>",
+                                     "\"angle\" needs a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kite
