@@ -103,10 +103,10 @@ struct Frame {
     double viewX = 0, viewY = 0, viewW = 0, viewH = 0;
 };
 
-Frame pictureFrame(const Resource& r) {
+Frame pictureFrame(const Resource& r, const std::map<std::string, std::string>& params) {
     auto get = [&](const char* key) -> std::string {
-        auto found = r.params.find(key);
-        return found == r.params.end() ? std::string() : found->second;
+        auto found = params.find(key);
+        return found == params.end() ? std::string() : found->second;
     };
     Frame f;
     const std::string size = get("size");
@@ -153,27 +153,38 @@ void writeJpeg(cairo_surface_t* surface, const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace
+struct Document {
+    std::string svg;
+    Frame frame;
+};
 
-std::string pictureSvg(const Resource& resource, const std::string& templateDir) {
+// The resource's parameters over its template's defaults decide both the text and the frame.
+Document buildDocument(const Resource& resource, const std::string& templateDir) {
     std::map<std::string, std::string> params;
     std::string body = loadTemplate(templateDir, resource.recipe, params);
     std::map<std::string, std::string> defs;
     std::string common = loadTemplate(templateDir, "_defs", defs);
     for (const auto& [key, value] : resource.params) params[key] = value;
     for (const auto& [key, value] : defs) params.emplace(key, value);
-    const Frame f = pictureFrame(resource);
+    const Frame f = pictureFrame(resource, params);
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
         << " width=\"" << f.width << "\" height=\"" << f.height << "\" viewBox=\"" << f.viewX << ' '
         << f.viewY << ' ' << f.viewW << ' ' << f.viewH << "\" preserveAspectRatio=\"none\">\n"
         << substitute(common, params, resource.file) << substitute(body, params, resource.file) << "</svg>\n";
-    return svg.str();
+    return {svg.str(), f};
+}
+
+}  // namespace
+
+std::string pictureSvg(const Resource& resource, const std::string& templateDir) {
+    return buildDocument(resource, templateDir).svg;
 }
 
 void renderPicture(const Resource& resource, const std::string& templateDir, const std::string& outputPath) {
-    const std::string svg = pictureSvg(resource, templateDir);
-    const Frame f = pictureFrame(resource);
+    const Document document = buildDocument(resource, templateDir);
+    const std::string& svg = document.svg;
+    const Frame& f = document.frame;
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
