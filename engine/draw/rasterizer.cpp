@@ -46,7 +46,13 @@ struct QuadSetup {
     BlendFunc blend;
 };
 
+// Corners beyond this many pixels are not drawn: nothing the game places goes so far, and
+// it keeps every conversion to int in range.
+constexpr float kFarthest = 1e7f;
+
 bool setUp(const Quad& q, QuadSetup& out) {
+    for (const Vec2& c : q.corners)
+        if (!(std::fabs(c.x) <= kFarthest && std::fabs(c.y) <= kFarthest)) return false;   // also NaN
     const Vec2 o = q.corners[0];
     const Vec2 e1 = q.corners[1] - o;   // along s (bottom edge)
     const Vec2 e2 = q.corners[3] - o;   // along t (left edge)

@@ -228,11 +228,13 @@ TEST(Renderer, BadQuadsDrawNothingAndDoNotHang) {
     r->drawQuad(solidQuad(1, 1, 1, 3, {255, 0, 0, 255}, BlendFunc::normal()));    // no area
     r->drawQuad(solidQuad(nan, 0, 2, 2, {255, 0, 0, 255}, BlendFunc::normal()));
     r->drawQuad(solidQuad(50, 50, 60, 60, {255, 0, 0, 255}, BlendFunc::normal())); // off the surface
+    r->drawQuad(solidQuad(-1e30f, -1e30f, 1e30f, 1e30f, {255, 0, 0, 255}, BlendFunc::normal()));
+    r->drawQuad(solidQuad(0, 0, std::numeric_limits<float>::infinity(), 3, {255, 0, 0, 255}, BlendFunc::normal()));
     r->end();
     EXPECT_EQ(target.image.pixels, before.pixels);
 
     r->begin(target);
-    r->drawQuad(solidQuad(-1e9f, -1e9f, 1e9f, 1e9f, {255, 0, 0, 255}, BlendFunc::normal()));
+    r->drawQuad(solidQuad(-1e6f, -1e6f, 1e6f, 1e6f, {255, 0, 0, 255}, BlendFunc::normal()));
     r->end();
     EXPECT_EQ(pixelAt(target.image, 3, 3), (Rgba{255, 0, 0, 255}));
 }
