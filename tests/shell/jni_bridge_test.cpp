@@ -5,6 +5,7 @@
 #include "java_vm.h"
 
 #include "app/bridge_class.h"
+#include "common/game_common.h"
 #include "jni/jni_host.h"
 
 #include <gtest/gtest.h>
