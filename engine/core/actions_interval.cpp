@@ -119,9 +119,12 @@ public:
         TimedAction::start(target);
         from_ = target->opacity();
     }
+    // Rounds toward the start value, so the end opacity is reached only when the fade
+    // ends: games test "exactly 255" as a state (a 254 fading back in stays pressed).
     void update(float t) override {
         const float v = std::clamp(lerp(from_, to_, t), 0.0f, 255.0f);
-        target_->setOpacity(static_cast<std::uint8_t>(std::lround(v)));
+        const float held = to_ > from_ ? std::floor(v) : std::ceil(v);
+        target_->setOpacity(static_cast<std::uint8_t>(held));
     }
 
 private:
