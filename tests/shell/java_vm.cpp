@@ -13,11 +13,6 @@
 // executable: the VM then looks its native methods up among the executable's symbols.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_wedding(JavaVM*, void*) { return JNI_VERSION_1_8; }
 
-// Declared here so that the linker keeps the game's export in the executable.
-extern "C" JNIEXPORT void JNICALL Java_com_kitestudio_wedding_AppActivity_callScaleMyView(JNIEnv*, jobject,
-                                                                                         jboolean);
-[[maybe_unused]] static auto* const kKeepExport = &Java_com_kitestudio_wedding_AppActivity_callScaleMyView;
-
 namespace testing_support {
 namespace {
 

@@ -174,7 +174,10 @@ void expectBackKey(const char* name, int interstitials, float secondPressAfter, 
     g.waitForListeners();
     g.game.back();
     EXPECT_EQ(g.game.countHost("ShowFullScreenAd()V"), interstitials);
-    EXPECT_TRUE(g.probe->background()->busy());
+    // Without a transition the scene is gone already; with a fade it is still shown.
+    if (Row.backKey.fadeSeconds > 0) {
+        EXPECT_TRUE(g.probe->background()->busy());
+    }
     if (secondPressAfter >= 0) {
         g.game.run(secondPressAfter);
         if (g.game.sceneName() == "ProbeScene") g.game.back();
