@@ -1,0 +1,86 @@
+// The input recorder: runner script lines for what the window hands the engine.
+#include "sdl/input_recorder.h"
+
+#include "core/engine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kite {
+namespace {
+
+std::string number(float v) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, result.ptr);
+}
+
+const char* phaseWord(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Down: return "down";
+    case TouchPhase::Move: return "move";
+    case TouchPhase::Up: return "up";
+    case TouchPhase::Cancel: return "cancel";
+    }
+    return "cancel";
+}
+
+} // namespace
+
+Vec2 scriptPoint(const Engine& engine, Vec2 viewPixels) {
+    const View* view = engine.view();
+    const Vec2 design = view ? view->viewToDesign(viewPixels)
+                             : View("window", engine.windowSize()).viewToDesign(viewPixels);
+    const Scene* scene = engine.runningScene();
+    if (!scene || scene->children().empty()) return design;
+    return scene->children().front()->toNodeSpace(design);
+}
+
+std::string waitLine(long frames) {
+    char buf[48];
+    // Close enough that round(S * 60) is `frames` with room to spare: "0.35", "0.0167".
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, frames / 60.0);
+        if (std::fabs(std::strtod(buf, nullptr) * 60.0 - static_cast<double>(frames)) <= 0.01) break;
+    }
+    return std::string("wait ") + buf;
+}
+
+void InputRecorder::touch(TouchPhase phase, Vec2 layerPoint) {
+    event(std::string(phaseWord(phase)) + " " + number(layerPoint.x) + " " + number(layerPoint.y));
+}
+
+void InputRecorder::key(int keyCode) {
+    event(keyCode == kBackKey ? std::string("back") : "key " + std::to_string(keyCode));
+}
+
+void InputRecorder::pause() { event("pause"); }
+
+void InputRecorder::resume() { event("resume"); }
+
+void InputRecorder::frameRan() {
+    if (eventFramePending_) {
+        eventFramePending_ = false;
+    } else {
+        ++idleFrames_;
+    }
+}
+
+void InputRecorder::finish() {
+    if (idleFrames_ > 0) out_ << waitLine(idleFrames_) << '\n';
+    idleFrames_ = 0;
+    out_.flush();
+}
+
+void InputRecorder::event(const std::string& line) {
+    // Two events before one frame would run two frames on replay: the window never does it.
+    if (idleFrames_ > 0) out_ << waitLine(idleFrames_) << '\n';
+    out_ << line << '\n';
+    out_.flush();
+    idleFrames_ = 0;
+    eventFramePending_ = true;
+}
+
+} // namespace kite

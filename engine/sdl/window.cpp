@@ -1,0 +1,252 @@
+// The desktop main loop: SDL events in, one engine frame per display frame, the engine's
+// software frame shown in the window.
+#include "sdl/window.h"
+
+#include "core/engine.h"
+#include "sdl/event_mapper.h"
+#include "sdl/input_recorder.h"
+#include "sdl/mixer_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace kite {
+namespace {
+
+constexpr float kLongestStep = 0.1f;   // a stalled frame never jumps the game further
+
+// The window and its renderer, closed in reverse order.
+class SdlWindow {
+public:
+    bool open(const WindowOptions& options) {
+        // Touches come as touches; SDL must not also make mouse clicks of them.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // A click that focuses the window is a touch too, as on a phone.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL_Init");
+        videoUp_ = true;
+        const int w = std::max(1, static_cast<int>(options.windowPixels.width));
+        const int h = std::max(1, static_cast<int>(options.windowPixels.height));
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   w, h, SDL_WINDOW_RESIZABLE);
+        if (!window_) return fail("SDL_CreateWindow");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return fail("SDL_CreateRenderer");
+        return true;
+    }
+
+    ~SdlWindow() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_Quit();
+    }
+
+    Size size() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    // Shows the engine's frame (premultiplied RGBA rows, top row first) over black,
+    // stretched to the window's drawable area.
+    void present(const Texture& frame) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const Image& image = frame.image;
+        if (!image.empty() && upload(image)) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    bool upload(const Image& image) {
+        if (!texture_ || textureWidth_ != image.width || textureHeight_ != image.height) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            // RGBA32 names the bytes in memory order: R, G, B, A.
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                         image.width, image.height);
+            if (!texture_) return false;
+            // Premultiplied colour over black is the colour itself: copy it as it is.
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+            textureWidth_ = image.width;
+            textureHeight_ = image.height;
+        }
+        return SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4) == 0;
+    }
+
+    bool fail(const char* what) {
+        std::fprintf(stderr, "wedding: cannot open a window (%s: %s)\n", what, SDL_GetError());
+        return false;
+    }
+
+    bool videoUp_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+};
+
+// Events wait here and reach the engine one per frame, as the runner replays them; moves
+// of one finger that pile up in between are merged into the latest.
+class PendingEvents {
+public:
+    void add(const WindowEvent& e) {
+        if (!queue_.empty() && isMove(e) && isMove(queue_.back()) && queue_.back().input.id == e.input.id) {
+            queue_.back() = e;
+            return;
+        }
+        queue_.push_back(e);
+    }
+    std::optional<WindowEvent> take() {
+        if (queue_.empty()) return std::nullopt;
+        WindowEvent e = queue_.front();
+        queue_.pop_front();
+        return e;
+    }
+
+private:
+    static bool isMove(const WindowEvent& e) {
+        return e.kind == WindowEvent::Kind::Input && e.input.type == InputEvent::Type::Touch &&
+               e.input.phase == TouchPhase::Move;
+    }
+    std::deque<WindowEvent> queue_;
+};
+
+void deliver(Engine& engine, const WindowEvent& e, InputRecorder* recorder) {
+    switch (e.kind) {
+    case WindowEvent::Kind::Input:
+        if (recorder) {
+            if (e.input.type == InputEvent::Type::Touch) {
+                recorder->touch(e.input.phase, scriptPoint(engine, e.input.location));
+            } else {
+                recorder->key(e.input.keyCode);
+            }
+        }
+        engine.pushInput(e.input);
+        break;
+    case WindowEvent::Kind::Background:
+        if (recorder) recorder->pause();
+        engine.enterBackground();
+        break;
+    case WindowEvent::Kind::Foreground:
+        if (recorder) recorder->resume();
+        engine.enterForeground();
+        break;
+    case WindowEvent::Kind::Resized:
+    case WindowEvent::Kind::Quit:
+        break;
+    }
+}
+
+void resize(Engine& engine, Size pixels) {
+    if (pixels.width < 1 || pixels.height < 1) return;
+    engine.setWindowSize(pixels);
+    if (engine.view()) engine.view()->setWindowSize(pixels);
+}
+
+double secondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+} // namespace
+
+int runWindow(Application& app, const WindowOptions& options) {
+    SdlWindow window;
+    if (!window.open(options)) return 1;
+
+    std::ofstream traceFile;
+    if (!options.tracePath.empty()) {
+        traceFile.open(options.tracePath);
+        if (!traceFile) {
+            std::fprintf(stderr, "wedding: cannot write the trace to %s\n", options.tracePath.c_str());
+            return 1;
+        }
+    }
+    std::ofstream recordFile;
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recordFile.open(options.recordPath);
+        if (!recordFile) {
+            std::fprintf(stderr, "wedding: cannot write the recording to %s\n", options.recordPath.c_str());
+            return 1;
+        }
+        recorder = std::make_unique<InputRecorder>(recordFile);
+    }
+
+    std::string noAudio;
+    EngineDesc desc;
+    desc.windowPixels = window.size();
+    desc.assetsDir = options.assetsDir;
+    desc.audio = createMixerAudioDriver(&noAudio, [](const std::string& line) {
+        if (Engine::exists()) {
+            Engine::current().logDriver().write("audio", line);
+        } else {
+            std::fprintf(stderr, "[audio] %s\n", line.c_str());
+        }
+    });
+    if (!options.settingsPath.empty()) desc.settings = createFileSettingsStorage(options.settingsPath);
+    if (traceFile.is_open()) {
+        desc.trace = [&traceFile](const std::string& line) {
+            traceFile << line << '\n';
+            traceFile.flush();
+        };
+    }
+    desc.drawOnDemandOnly = true;
+
+    Engine engine(std::move(desc));
+    if (!noAudio.empty()) engine.logDriver().write("audio", noAudio + "; the game runs silent");
+    engine.launch(app);
+
+    EventMapper mapper;
+    PendingEvents pending;
+    std::vector<WindowEvent> translated;
+    bool closed = false;
+    Uint64 lastFrame = SDL_GetPerformanceCounter();
+    bool firstFrame = true;
+
+    while (!engine.ended() && !closed) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        translated.clear();
+        while (SDL_PollEvent(&event)) mapper.translate(event, window.size(), translated);
+        for (const WindowEvent& e : translated) {
+            if (e.kind == WindowEvent::Kind::Quit) closed = true;
+            else if (e.kind == WindowEvent::Kind::Resized) resize(engine, e.size);
+            else pending.add(e);
+        }
+        if (closed) break;
+        if (const auto next = pending.take()) deliver(engine, *next, recorder.get());
+
+        const float interval = engine.frameInterval() > 0 ? engine.frameInterval() : 1.0f / 60;
+        float dt = interval;
+        if (!recorder && !firstFrame) {
+            dt = std::clamp(static_cast<float>(secondsSince(lastFrame)), 0.0f, kLongestStep);
+        }
+        firstFrame = false;
+        lastFrame = frameStart;
+        engine.frame(dt);
+        if (recorder) recorder->frameRan();
+
+        if (!mapper.inBackground()) window.present(engine.drawFrame());
+        // Vsync paces most displays; this keeps to the game's rate where there is none.
+        const double left = interval - secondsSince(frameStart);
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+
+    if (recorder) recorder->finish();
+    if (!engine.ended()) engine.end(0);   // the window was closed: a normal end
+    return engine.exitStatus();
+}
+
+} // namespace kite

@@ -1,0 +1,35 @@
+// The desktop platform: runs an Application in a resizable SDL window, the way a phone
+// would run it. The design space is stretched over the whole window at every size; the
+// left mouse button (or a finger on a touch screen) is the finger; Escape, Backspace and
+// Android's back key are the back key; minimising is going to the background; sound plays
+// through SDL_mixer. Use from main:
+//
+//     kite::WindowOptions options;
+//     options.windowPixels = {768, 1024};
+//     return kite::runWindow(app, options);   // the game's exit status
+#pragma once
+
+#include "core/application.h"
+#include "core/geometry.h"
+
+#include <string>
+
+namespace kite {
+
+struct WindowOptions {
+    Size windowPixels{768, 1024};
+    std::string title = "Wedding";
+    std::string assetsDir;      // empty: the build's generated pack
+    std::string settingsPath;   // empty: settings live in memory for this run
+    std::string tracePath;      // empty: no trace; else the engine trace, one line each
+    // Empty: no recording. Else the session's input is written there as a runner script,
+    // and the engine steps 1/60 s per frame so that the replay sees the same frames.
+    std::string recordPath;
+};
+
+// Opens the window, launches `app` and runs until the game ends or the window is closed.
+// Returns the game's exit status (0 when the window was closed), or 1 when no window could
+// be opened (the reason goes to stderr).
+int runWindow(Application& app, const WindowOptions& options);
+
+} // namespace kite
