@@ -56,9 +56,9 @@ void InputRecorder::key(int keyCode) {
     event(keyCode == kBackKey ? std::string("back") : "key " + std::to_string(keyCode));
 }
 
-void InputRecorder::pause() { event("pause"); }
+void InputRecorder::pause() { writeLine("pause"); }
 
-void InputRecorder::resume() { event("resume"); }
+void InputRecorder::resume() { writeLine("resume"); }
 
 void InputRecorder::frameRan() {
     if (eventFramePending_) {
@@ -76,11 +76,15 @@ void InputRecorder::finish() {
 
 void InputRecorder::event(const std::string& line) {
     // Two events before one frame would run two frames on replay: the window never does it.
+    writeLine(line);
+    eventFramePending_ = true;
+}
+
+void InputRecorder::writeLine(const std::string& line) {
     if (idleFrames_ > 0) out_ << waitLine(idleFrames_) << '\n';
     out_ << line << '\n';
     out_.flush();
     idleFrames_ = 0;
-    eventFramePending_ = true;
 }
 
 } // namespace kite

@@ -1,9 +1,9 @@
 // Writes a window session's input as a script the headless runner replays: waits counted
 // in frames, touches in the running scene layer's own space, the back key, pause/resume.
 //
-// The runner runs one frame after each event line and round(S * 60) frames for "wait S",
-// so the window hands the engine at most one event per frame and the recorder counts the
-// frames in between. Use, once per frame:
+// The runner runs one frame after each touch or key line, none after pause and resume, and
+// round(S * 60) frames for "wait S"; so the window hands the engine at most one touch or key
+// per frame and the recorder counts the frames in between. Use, once per frame:
 //
 //     if (event) recorder.touch(TouchPhase::Down, scriptPoint(engine, pixels));
 //     engine.frame(dt);
@@ -35,7 +35,7 @@ public:
 
     void touch(TouchPhase phase, Vec2 layerPoint);
     void key(int keyCode);   // the back key is written as "back"
-    void pause();
+    void pause();    // take no frame of their own
     void resume();
     // One engine frame has run.
     void frameRan();
@@ -43,7 +43,8 @@ public:
     void finish();
 
 private:
-    void event(const std::string& line);
+    void event(const std::string& line);   // a line that runs one frame
+    void writeLine(const std::string& line);
 
     std::ostream& out_;
     // Frames run since the last event line, not counting the frame that line runs itself.

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kite {
 namespace {
@@ -161,7 +162,7 @@ double secondsSince(Uint64 start) {
 
 } // namespace
 
-int runWindow(Application& app, const WindowOptions& options) {
+int runWindow(const WindowOptions& options, const WindowApplicationFactory& makeApp) {
     SdlWindow window;
     if (!window.open(options)) return 1;
 
@@ -181,6 +182,9 @@ int runWindow(Application& app, const WindowOptions& options) {
             std::fprintf(stderr, "wedding: cannot write the recording to %s\n", options.recordPath.c_str());
             return 1;
         }
+        recordFile << "# A session in a " << window.size().width << "x" << window.size().height
+                   << " window" << (options.seed ? ", seed " + std::to_string(options.seed) : std::string())
+                   << ". Touch points are in the scene layer's space.\n";
         recorder = std::make_unique<InputRecorder>(recordFile);
     }
 
@@ -188,6 +192,7 @@ int runWindow(Application& app, const WindowOptions& options) {
     EngineDesc desc;
     desc.windowPixels = window.size();
     desc.assetsDir = options.assetsDir;
+    desc.seed = options.seed;
     desc.audio = createMixerAudioDriver(&noAudio, [](const std::string& line) {
         if (Engine::exists()) {
             Engine::current().logDriver().write("audio", line);
@@ -206,7 +211,7 @@ int runWindow(Application& app, const WindowOptions& options) {
 
     Engine engine(std::move(desc));
     if (!noAudio.empty()) engine.logDriver().write("audio", noAudio + "; the game runs silent");
-    engine.launch(app);
+    engine.launch(makeApp());
 
     EventMapper mapper;
     PendingEvents pending;
@@ -226,7 +231,12 @@ int runWindow(Application& app, const WindowOptions& options) {
             else pending.add(e);
         }
         if (closed) break;
-        if (const auto next = pending.take()) deliver(engine, *next, recorder.get());
+        // Going to the background or coming back takes no frame of its own (as in the
+        // runner); a touch or key does.
+        while (const auto next = pending.take()) {
+            deliver(engine, *next, recorder.get());
+            if (next->kind == WindowEvent::Kind::Input) break;
+        }
 
         const float interval = engine.frameInterval() > 0 ? engine.frameInterval() : 1.0f / 60;
         float dt = interval;
@@ -245,7 +255,8 @@ int runWindow(Application& app, const WindowOptions& options) {
     }
 
     if (recorder) recorder->finish();
-    if (!engine.ended()) engine.end(0);   // the window was closed: a normal end
+    if (!engine.ended()) return 0;   // the window was closed: a normal end
+    engine.trace().write("exit", std::to_string(engine.exitStatus()));
     return engine.exitStatus();
 }
 

@@ -6,12 +6,14 @@
 //
 //     kite::WindowOptions options;
 //     options.windowPixels = {768, 1024};
-//     return kite::runWindow(app, options);   // the game's exit status
+//     return kite::runWindow(options, [] () -> kite::Application& { return appInit(); });
 #pragma once
 
 #include "core/application.h"
 #include "core/geometry.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kite {
@@ -21,15 +23,20 @@ struct WindowOptions {
     std::string title = "Wedding";
     std::string assetsDir;      // empty: the build's generated pack
     std::string settingsPath;   // empty: settings live in memory for this run
+    std::uint32_t seed = 0;     // zero: the engine's default seed
     std::string tracePath;      // empty: no trace; else the engine trace, one line each
     // Empty: no recording. Else the session's input is written there as a runner script,
     // and the engine steps 1/60 s per frame so that the replay sees the same frames.
     std::string recordPath;
 };
 
-// Opens the window, launches `app` and runs until the game ends or the window is closed.
-// Returns the game's exit status (0 when the window was closed), or 1 when no window could
-// be opened (the reason goes to stderr).
-int runWindow(Application& app, const WindowOptions& options);
+// Gives the application to launch; called once the engine exists (so that it may log). The
+// application must outlive runWindow.
+using WindowApplicationFactory = std::function<Application&()>;
+
+// Opens the window, launches the application and runs until the game ends or the window is
+// closed. Returns the game's exit status (0 when the window was closed), or 1 when no
+// window could be opened (the reason goes to stderr).
+int runWindow(const WindowOptions& options, const WindowApplicationFactory& makeApp);
 
 } // namespace kite

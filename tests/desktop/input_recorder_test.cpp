@@ -41,10 +41,11 @@ TEST(InputRecorder, CountsIdleFramesBetweenEvents) {
     recorder.frameRan();
     recorder.key(82);
     recorder.frameRan();
-    recorder.pause();
     recorder.frameRan();
+    recorder.pause();                                    // takes no frame
     for (int i = 0; i < 30; ++i) recorder.frameRan();
     recorder.resume();
+    recorder.key(kBackKey);                              // the same frame as the resume
     recorder.frameRan();
     for (int i = 0; i < 6; ++i) recorder.frameRan();
     recorder.finish();
@@ -57,9 +58,11 @@ TEST(InputRecorder, CountsIdleFramesBetweenEvents) {
               "cancel 0 0\n"
               "back\n"
               "key 82\n"
+              "wait 0.0167\n"
               "pause\n"
               "wait 0.5\n"
               "resume\n"
+              "back\n"
               "wait 0.1\n");
 }
 

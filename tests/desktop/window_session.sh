@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# A player's session in a real window on a virtual X display: start the game, click play
+# with real X mouse events, watch the window's picture change to the level screen, press
+# Escape to go back to the main screen and Escape again to quit with status 0. The session
+# is recorded; the recording replayed headless must give the same scene and log lines.
+#
+#   window_session.sh WEDDING_BINARY WORK_DIR
+#
+# Exits 77 (skipped) where there is no virtual X server or no X tools to drive it.
+set -uo pipefail
+
+wedding=$1
+work=$2
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+for tool in Xvfb xdotool xwd xwdtopnm pamcut pamarith pamsumm; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || fail "cannot enter $work"
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x1100x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+pids+=($!)
+for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+[ -s display.txt ] || skip "Xvfb could not start: $(tail -n 3 xvfb.log)"
+export DISPLAY=":$(head -n 1 display.txt)"
+export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/config"
+
+"$wedding" --window 768x1024 --record session.script --trace window.trace >game.log 2>&1 &
+game=$!
+pids+=($game)
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wedding$' | head -n 1)
+[ -n "$window" ] || fail "no game window appeared: $(tail -n 5 game.log)"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 768 ] && [ "$HEIGHT" = 1024 ] || fail "window is ${WIDTH}x${HEIGHT}, not 768x1024"
+
+# What the X server shows inside the window, as a PPM file.
+shot() {
+  xwd -root -silent -out "$1.xwd" || fail "xwd could not read the screen"
+  xwdtopnm "$1.xwd" 2>/dev/null | pamcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" >"$1.ppm" \
+    || fail "cannot convert the screenshot $1"
+}
+# Mean difference of two pictures per channel, 0 to 255, as a whole number.
+difference() { pamarith -difference "$1.ppm" "$2.ppm" | pamsumm -mean -brief | cut -d. -f1; }
+brightness() { pamsumm -mean -brief "$1.ppm" | cut -d. -f1; }
+alive() { kill -0 "$game" 2>/dev/null || fail "the game ended early: $(tail -n 5 game.log)"; }
+
+# The main screen takes touches 2.0 s after it appears; its play button has dropped in by then.
+sleep 3.5
+alive
+shot main1
+[ "$(brightness main1)" -gt 10 ] || fail "the window shows no picture"
+
+# The play button rests at (441, 250) in the main screen's layer, which the tall-screen
+# profile squeezes by 0.8 about the middle: window pixel (441, 722).
+xdotool mousemove --window "$window" 441 722 click 1
+# 0.5 s, then a 1.0 s fade to the level screen.
+sleep 3
+alive
+shot level
+change=$(difference main1 level)
+echo "main screen -> level screen: mean difference $change"
+[ "$change" -gt 12 ] || fail "the picture hardly changed after clicking play ($change)"
+
+# Escape on the level screen: a 0.5 s fade back, then the main screen's 2.0 s delay.
+xdotool key Escape
+sleep 3.5
+alive
+shot main2
+again=$(difference main1 main2)
+echo "main screen, before and after the level screen: mean difference $again"
+[ "$again" -lt "$change" ] || fail "Escape did not bring the main screen back ($again vs $change)"
+
+xdotool key Escape
+status=
+for _ in $(seq 100); do
+  if ! kill -0 "$game" 2>/dev/null; then
+    wait "$game"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the game did not end on Escape at the main screen"
+[ "$status" = 0 ] || fail "the game ended with status $status: $(tail -n 5 game.log)"
+
+# The recording, replayed headless, goes through the same scenes and logs the same lines.
+"$wedding" --headless --window 768x1024 --script session.script --trace replay.trace >replay.log 2>&1 \
+  || fail "the replay failed: $(tail -n 5 replay.log)"
+grep -E '^[0-9]+ (scene|log) ' window.trace >window.lines
+grep -E '^[0-9]+ (scene|log) ' replay.trace >replay.lines
+[ "$(grep -c ' scene ' window.lines)" -ge 3 ] || fail "the window's trace lacks the scene changes"
+diff window.lines replay.lines >replay.diff || fail "the replay differs from the session: $(head -n 20 replay.diff)"
+echo "PASSED: window session and its headless replay agree ($(wc -l <window.lines) scene and log lines)"
