@@ -2,6 +2,8 @@
 // the exact frame count, event lines that each own the frame after them.
 #include "sdl/input_recorder.h"
 
+#include "core/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,6 +75,37 @@ TEST(InputRecorder, FinishWithoutIdleFramesWritesNoWait) {
     recorder.frameRan();
     recorder.finish();
     EXPECT_EQ(out.str(), "back\n");
+}
+
+// The runner maps a layer point to design space and then through the view's stretch; the
+// recorder must give back the layer point a window pixel came from, squeeze and all.
+TEST(ScriptPoint, InvertsTheRunnersMapping) {
+    EngineDesc desc;
+    desc.windowPixels = {384, 640};
+    desc.log = createSilentLogDriver();
+    Engine engine(std::move(desc));
+    engine.setView(std::make_unique<View>("gameView", Size{384, 640}));
+    engine.view()->setDesignResolutionExactFit({768, 1024});
+
+    // Without a scene the point is in design space.
+    EXPECT_EQ(scriptPoint(engine, {192, 320}), Vec2(384, 512));
+
+    auto scene = Scene::create("squeezed");
+    Layer* layer = scene->addChild(Layer::create());
+    layer->setScale(1.0f, 0.8f);   // the tall-screen squeeze about the layer's middle
+    engine.runWithScene(std::move(scene));
+    engine.frame(1.0f / 60);
+    ASSERT_EQ(engine.runningScene()->children().front().get(), layer);
+
+    for (const Vec2 pixel : {Vec2(0, 0), Vec2(220.5f, 361), Vec2(383, 639)}) {
+        const Vec2 point = scriptPoint(engine, pixel);
+        const Vec2 back = engine.view()->designToView(layer->toWorldSpace(point));
+        EXPECT_NEAR(back.x, pixel.x, 1e-3) << pixel.x << "," << pixel.y;
+        EXPECT_NEAR(back.y, pixel.y, 1e-3) << pixel.x << "," << pixel.y;
+    }
+    // The layer's middle stays put; a point at the window's top is 1/0.8 further out.
+    EXPECT_NEAR(scriptPoint(engine, {192, 320}).y, 512, 1e-3);
+    EXPECT_NEAR(scriptPoint(engine, {192, 0}).y, 512 + 512 / 0.8f, 1e-2);
 }
 
 } // namespace
