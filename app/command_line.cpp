@@ -36,18 +36,19 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         result.error = std::move(message);
         return result;
     };
-    bool traceGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") { line.help = true; continue; }
         if (arg == "--headless") { line.headless = true; continue; }
         const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--window" ||
-                                arg == "--seed" || arg == "--assets" || arg == "--settings";
+                                arg == "--seed" || arg == "--assets" || arg == "--settings" ||
+                                arg == "--record";
         if (!takesValue) return fail("unknown argument \"" + arg + "\"");
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
         const std::string& value = args[++i];
         if (arg == "--script") line.script = value;
-        else if (arg == "--trace") { line.trace = value; traceGiven = true; }
+        else if (arg == "--trace") line.trace = value;
+        else if (arg == "--record") line.record = value;
         else if (arg == "--assets") line.assets = value;
         else if (arg == "--settings") line.settings = value;
         else if (arg == "--window") {
@@ -65,17 +66,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (line.help) return result;
     if (line.headless && line.script.empty()) return fail("--headless needs --script FILE");
     if (!line.headless && !line.script.empty()) return fail("--script needs --headless");
-    if (!line.headless && traceGiven) return fail("--trace needs --headless");
+    if (line.headless && !line.record.empty()) return fail("--record needs the window (no --headless)");
     return result;
 }
 
 std::string commandLineUsage() {
     return "usage: wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE]\n"
+           "               [--trace FILE] [--record FILE]\n"
            "       wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]\n"
            "               [--assets DIR] [--settings FILE]\n"
            "  --headless       run a script on a simulated clock instead of opening the window\n"
            "  --script FILE    the script to run (see README, \"Running headless\")\n"
-           "  --trace FILE     where the trace goes (default: standard output)\n"
+           "  --trace FILE     where the trace goes (headless default: standard output;\n"
+           "                   the window writes none unless asked)\n"
+           "  --record FILE    window: write the session's input as a runner script\n"
            "  --window WxH     window size in pixels (default 768x1024)\n"
            "  --seed N         random seed (default: the engine's fixed seed)\n"
            "  --assets DIR     the art pack folder (default: the build's)\n"

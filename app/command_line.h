@@ -1,6 +1,7 @@
 // The `wedding` executable's command line:
 //
-//     wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE]
+//     wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE] [--trace FILE]
+//             [--record FILE]
 //     wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]
 //             [--assets DIR] [--settings FILE]
 //
@@ -18,7 +19,8 @@ struct CommandLine {
     bool help = false;           // --help: print the usage and stop
     bool headless = false;       // --headless: the script runner instead of the window
     std::string script;          // --script FILE (headless only, required there)
-    std::string trace;           // --trace FILE (headless only); empty: standard output
+    std::string trace;           // --trace FILE; empty: standard output when headless, none in the window
+    std::string record;          // --record FILE (window only): the session's input as a script
     kite::Size window{768, 1024};   // --window WxH, window pixels
     std::uint32_t seed = 0;      // --seed N; zero: the engine's default seed
     std::string assets;          // --assets DIR; empty: the build's art pack

@@ -6,6 +6,7 @@
 #include "app/game_application.h"
 #include "app/settings_location.h"
 #include "headless/runner.h"
+#include "sdl/window.h"
 
 #include <fstream>
 #include <iostream>
@@ -59,9 +60,15 @@ int runHeadless(const CommandLine& args) {
 
 // The desktop window on SDL2; its settings live in desktopSettingsPath() unless
 // --settings names a file.
-int runWindow(const CommandLine&) {
-    complain("the desktop window is not built yet; use --headless");
-    return 1;
+int runWindow(const CommandLine& args) {
+    kite::WindowOptions options;
+    options.windowPixels = args.window;
+    options.assetsDir = args.assets;
+    options.settingsPath = args.settings.empty() ? desktopSettingsPath() : args.settings;
+    options.seed = args.seed;
+    options.tracePath = args.trace;
+    options.recordPath = args.record;
+    return kite::runWindow(options, []() -> kite::Application& { return appInit(); });
 }
 
 } // namespace

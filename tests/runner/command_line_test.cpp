@@ -39,7 +39,7 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {{"--headless"}, "--headless needs --script FILE"},
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--script", "s.txt"}, "--script needs --headless"},
-        {{"--trace", "t.txt"}, "--trace needs --headless"},
+        {{"--headless", "--script", "s", "--record", "r"}, "--record needs the window (no --headless)"},
         {{"--window", "768"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"768\""},
         {{"--window", "0x10"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"0x10\""},
         {{"--window", "20000x10"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"20000x10\""},
