@@ -58,11 +58,18 @@ protected:
             if (n != except && boxesMeet(at, point(n))) return true;
         return false;
     }
-    // A check point that no other lies near, and whose spot under the finger (the point
-    // minus the tip) lies near none either.
+    // A finger this far from a point still covers it with its own brush-sized spot, while
+    // the tip lies one step further on, out of the point's reach.
+    kite::Vec2 fingerNearTheTipsSide() const {
+        const kite::Vec2 t = tip();
+        return t * (0.8f * brushSize() / t.length());
+    }
+    // A check point that no other lies near, and near which no other lies when the finger
+    // is put beside it as above.
     int loneCheckPoint() const {
         for (int n = 1; n <= kHaldiCheckPoints; ++n)
-            if (!nearAnyPoint(point(n), n) && !nearAnyPoint(point(n) + tip(), 0)) return n;
+            if (!nearAnyPoint(point(n), n) && !nearAnyPoint(point(n) + fingerNearTheTipsSide() + tip(), 0))
+                return n;
         return 0;
     }
 
@@ -160,9 +167,10 @@ TEST_P(HaldiStroke, AfterCompletionTheNextStrokeCannotCompleteButALaterOneCan) {
 TEST_P(HaldiStroke, APointCountsUnderTheLeafsTipNotUnderTheFinger) {
     const int lone = loneCheckPoint();
     ASSERT_NE(lone, 0);
-    ASSERT_FALSE(boxesMeet(point(lone), point(lone) + tip())) << "the tip must lie off the finger";
-    const kite::Vec2 p = point(lone);
-    const LevelRun finger = runLevel(maker(), kReady + pathScript({bowl(), p, p + kite::Vec2{0, 60}}));
+    const kite::Vec2 beside = point(lone) + fingerNearTheTipsSide();
+    ASSERT_TRUE(boxesMeet(beside, point(lone))) << "the point lies under the finger's spot";
+    ASSERT_FALSE(boxesMeet(beside + tip(), point(lone))) << "and out of the tip's reach";
+    const LevelRun finger = runLevel(maker(), kReady + pathScript({bowl(), beside, beside + kite::Vec2{0, 60}}));
     EXPECT_EQ(finger.count("log", "level done count"), 0);
     const LevelRun tipRun = runLevel(maker(), kReady + pathScript(strokeOver({lone})));
     EXPECT_EQ(tipRun.count("log", "level done count1"), 1);
@@ -220,7 +228,7 @@ TEST_P(HaldiStroke, NextIgnoresTapsUntilTheLevelIsComplete) {
     const int done = run.find("log", "level done count31");
     ASSERT_GE(done, 0);
     EXPECT_GT(run.find("sfx", "next level.mp3"), done);
-    EXPECT_GE(run.find("scene", GetParam().nextScene, done), 0);
+    EXPECT_GE(run.findScene(GetParam().nextScene, done), 0);
 }
 
 struct Exit {
@@ -239,7 +247,7 @@ TEST_P(HaldiStroke, ExitsAskForAnAdvertisementOnlyInTheGroomsLevel) {
         SCOPED_TRACE(exit.name);
         const LevelRun run = runLevel(maker(), kReady + exit.script);
         ASSERT_EQ(run.status, 0);
-        const int leaving = run.find("scene", exit.scene);
+        const int leaving = run.findScene(exit.scene);
         EXPECT_GE(leaving, 0);
         const int ads = run.count("host", "ShowFullScreenAd");
         EXPECT_EQ(ads, look().advertisements ? 1 : 0);

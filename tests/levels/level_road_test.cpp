@@ -28,12 +28,12 @@ std::vector<kite::Vec2> bridesStroke() {
 TEST(LevelRoad, PictureTwoStartsTheBridesHaldiWhoseNextLeadsToTheGroomsDressup) {
     const LevelRun run = runGame(startFromLevelScreen(2) + pathScript(bridesStroke()) + "tap 708 1094\nwait 1.2\n");
     ASSERT_EQ(run.status, 0);
-    const int haldi = run.find("scene", "Haldi");
+    const int haldi = run.findScene("Haldi");
     ASSERT_GE(haldi, 0);
     const int done = run.find("log", "level done count31", haldi);
     ASSERT_GT(done, haldi);
     EXPECT_GT(run.find("particle", "PhaseCompleteParticle.plist", done), done);
-    EXPECT_GT(run.find("scene", "MenDressup", done), done);
+    EXPECT_GT(run.findScene("MenDressup", done), done);
 }
 
 TEST(LevelRoad, AShotMidStrokeShowsTurmericAlongTheStrokeOnly) {
@@ -48,11 +48,12 @@ TEST(LevelRoad, AShotMidStrokeShowsTurmericAlongTheStrokeOnly) {
     const LevelRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
     const kite::Image a = readShot(before), b = readShot(during);
-    // Along the stroke (points 4 to 10 lie on one line) the paste shows; on the right side
-    // of the bride (points 19 to 25), where the tip has not been, nothing changed.
-    for (int n : {5, 7, 9}) {
+    // Along the stroke (points 4 to 11 lie on one line) the turmeric shows, yellow over
+    // the pink dress; on the right side of the bride (points 19 to 25), where the tip has
+    // not been, nothing changed. The leaf in hand, still held, covers points 9 to 11.
+    for (int n : {4, 5, 7}) {
         const kite::Vec2 p = Haldi::kLook.checkPoints[static_cast<size_t>(n - 1)];
-        EXPECT_GT(colourDistance(pixelAt(a, p), pixelAt(b, p)), 60) << "point " << n;
+        EXPECT_GT(pixelAt(b, p).g, pixelAt(a, p).g + 50) << "point " << n;
     }
     for (int n : {20, 22, 24}) {
         const kite::Vec2 p = Haldi::kLook.checkPoints[static_cast<size_t>(n - 1)];
@@ -66,9 +67,9 @@ TEST(LevelRoad, BackFromEachLevelReturnsToTheLevelScreenShowingIt) {
         const LevelRun run = runGame(startFromLevelScreen(level) + "back\nwait 0.8\ndump\n");
         ASSERT_EQ(run.status, 0);
         const char* names[] = {"", "MenHaldi", "Haldi", "MenDressup"};
-        const int entered = run.find("scene", names[level]);
+        const int entered = run.findScene(names[level]);
         ASSERT_GE(entered, 0);
-        const int back = run.find("scene", "LevelScreen", entered);
+        const int back = run.findScene("LevelScreen", entered);
         ASSERT_GT(back, entered);
         EXPECT_GT(run.find("log", "next" + std::to_string(level - 1), back), back);
         bool loading = false;   // the overlay shows one of its frames and still runs

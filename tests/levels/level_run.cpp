@@ -123,6 +123,14 @@ int LevelRun::find(std::string_view kind, std::string_view text, int from) const
     return -1;
 }
 
+int LevelRun::findScene(std::string_view name, int from) const {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < trace.size(); ++i) {
+        const TraceLine t = split(trace[i]);
+        if (t.kind == "scene" && t.text.substr(0, t.text.find(' ')) == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 std::vector<Dump> LevelRun::dumps() const {
     std::vector<Dump> all;
     for (const std::string& line : trace) {

@@ -42,6 +42,9 @@ struct LevelRun {
     int count(std::string_view kind, std::string_view text) const;
     // Index of the first such line at or after `from`, or -1.
     int find(std::string_view kind, std::string_view text, int from = 0) const;
+    // Index of the first scene change at or after `from` to the scene named `name`
+    // ("<ms> scene <name> first|none|fade <s>"), or -1.
+    int findScene(std::string_view name, int from = 0) const;
     // The dumps in the order they were taken.
     std::vector<Dump> dumps() const;
     Dump lastDump() const;

@@ -136,7 +136,7 @@ TEST(MenDressupExits, ButtonsAndTheBackKeyWithTheirGuards) {
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("host", "ShowFullScreenAd"), c.ads);
         EXPECT_EQ(run.count("sfx", "next level.mp3"), c.nextSounds);
-        EXPECT_EQ(run.count("scene", "LevelScreen") > 0 ? 1 : 0, c.levelScreens);
+        EXPECT_EQ(run.findScene("LevelScreen") >= 0 ? 1 : 0, c.levelScreens);
         EXPECT_EQ(run.count("log", "level 4 is not built yet"), c.handMehandi);
     }
 }
