@@ -135,7 +135,7 @@ TEST_P(HaldiStroke, MoveOfOneUnitPaintsNothingAndTestsTheOldBrushPlace) {
     const std::string shortMove = shotPath(std::string(GetParam().name) + "_short_move");
     auto at = [](kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
     // The first stroke leaves the brush on the lone point; the second only moves one unit.
-    const LevelRun run = runLevel(maker(), kReady + pathScript(strokeOver({lone})) + "shot " + clean + "\n" +
+    const LevelRun run = runLevel(maker(), kReady + "shot " + clean + "\n" + pathScript(strokeOver({lone})) +
                                                "down " + at(b) + "move " + at(b + kite::Vec2{1, 0}) +
                                                "shot " + shortMove + "\nup " + at(b + kite::Vec2{1, 0}));
     ASSERT_EQ(run.status, 0);

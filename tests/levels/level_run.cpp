@@ -6,9 +6,11 @@
 #include "common/game_common.h"
 #include "headless/runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -82,7 +84,12 @@ DumpNode parseNode(std::string_view text) {
     return node;
 }
 
+// With LEVELS_TEST_TRACE set, every run's trace also goes to stderr (for a failing case).
 LevelRun collect(kite::headless::RunResult result) {
+    if (std::getenv("LEVELS_TEST_TRACE") != nullptr) {
+        for (const std::string& line : result.trace) std::cerr << line << '\n';
+        for (const std::string& line : result.errors) std::cerr << "error: " << line << '\n';
+    }
     return {result.status, std::move(result.trace), std::move(result.errors)};
 }
 
@@ -106,10 +113,10 @@ const DumpNode& Dump::only(std::string_view picture) const {
     return *found;
 }
 
-int LevelRun::count(std::string_view kind, std::string_view text) const {
+int LevelRun::count(std::string_view kind, std::string_view text, int from) const {
     int n = 0;
-    for (const std::string& line : trace) {
-        const TraceLine t = split(line);
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < trace.size(); ++i) {
+        const TraceLine t = split(trace[i]);
         if (t.kind == kind && t.text.find(text) != std::string_view::npos) ++n;
     }
     return n;

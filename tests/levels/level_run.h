@@ -38,8 +38,9 @@ struct LevelRun {
     std::vector<std::string> trace;
     std::vector<std::string> errors;
 
-    // Lines "<ms> <kind> <text>" whose kind is `kind` and whose text contains `text`.
-    int count(std::string_view kind, std::string_view text) const;
+    // Lines "<ms> <kind> <text>" at or after index `from` whose kind is `kind` and whose
+    // text contains `text`.
+    int count(std::string_view kind, std::string_view text, int from = 0) const;
     // Index of the first such line at or after `from`, or -1.
     int find(std::string_view kind, std::string_view text, int from = 0) const;
     // Index of the first scene change at or after `from` to the scene named `name`
