@@ -13,6 +13,18 @@ std::string pair(double a, double b) {
     return traceNumber(a) + "," + traceNumber(b);
 }
 
+// A name as one word: in double quotes (with \" and \\ escaped) when it holds a space, a
+// quote or a backslash, so that every line splits into key=value at its spaces.
+std::string word(const std::string& text) {
+    if (text.find_first_of(" \t\"\\") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 void dumpNode(const Node& node, int level, Trace& trace) {
     trace.write("node", std::string(static_cast<size_t>(level) * 2, ' ') + describeNode(node));
     for (const std::unique_ptr<Node>& child : node.children()) dumpNode(*child, level + 1, trace);
@@ -22,8 +34,8 @@ void dumpNode(const Node& node, int level, Trace& trace) {
 
 std::string describeNode(const Node& node) {
     std::string line = node.kind();
-    if (const auto* scene = dynamic_cast<const Scene*>(&node)) line += " name=" + scene->name();
-    if (const std::string picture = node.pictureName(); !picture.empty()) line += " pic=" + picture;
+    if (const auto* scene = dynamic_cast<const Scene*>(&node)) line += " name=" + word(scene->name());
+    if (const std::string picture = node.pictureName(); !picture.empty()) line += " pic=" + word(picture);
     line += " pos=" + pair(node.position().x, node.position().y);
     line += " size=" + pair(node.contentSize().width, node.contentSize().height);
     line += " scale=" + pair(node.scaleX(), node.scaleY());

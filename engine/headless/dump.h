@@ -7,7 +7,9 @@
 //
 // Keys, in this order: name (scenes only), pic (nodes that show a picture), pos, size,
 // scale (x,y), rot (degrees clockwise), opacity (0-255), visible (1/0), tag, z (depth),
-// actions (running actions). Numbers are written with traceNumber.
+// actions (running actions). Numbers are written with traceNumber; a name or picture that
+// holds a space, a quote or a backslash is written in double quotes with \" and \\ escaped
+// (render targets: pic="render target 768x1024").
 #pragma once
 
 #include <string>

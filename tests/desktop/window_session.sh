@@ -14,7 +14,7 @@ work=$2
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 
-for tool in Xvfb xdotool xwd xwdtopnm pamcut pamarith pamsumm; do
+for tool in Xvfb xdotool xwd xwdtopnm pamcut pamdepth pamarith pamsumm; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
 done
 
@@ -47,7 +47,8 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # What the X server shows inside the window, as a PPM file.
 shot() {
   xwd -root -silent -out "$1.xwd" || fail "xwd could not read the screen"
-  xwdtopnm "$1.xwd" 2>/dev/null | pamcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" >"$1.ppm" \
+  xwdtopnm "$1.xwd" 2>/dev/null | pamcut -left "$X" -top "$Y" -width "$WIDTH" -height "$HEIGHT" \
+    | pamdepth 255 >"$1.ppm" \
     || fail "cannot convert the screenshot $1"
 }
 # Mean difference of two pictures per channel, 0 to 255, as a whole number.
@@ -55,41 +56,58 @@ difference() { pamarith -difference "$1.ppm" "$2.ppm" | pamsumm -mean -brief | c
 brightness() { pamsumm -mean -brief "$1.ppm" | cut -d. -f1; }
 alive() { kill -0 "$game" 2>/dev/null || fail "the game ended early: $(tail -n 5 game.log)"; }
 
+# Waits up to 60 s (a loaded machine draws slowly) for a shell condition to hold, taking a
+# fresh screenshot "now" before each test of it.
+until_shot() {
+  for _ in $(seq 200); do
+    alive
+    shot now
+    eval "$1" && return 0
+    sleep 0.3
+  done
+  return 1
+}
+# True once two screenshots 0.5 s apart hardly differ: no fade or drop-in is under way.
+settled() {
+  cp now.ppm before.ppm
+  sleep 0.5
+  shot now
+  [ "$(difference before now)" -lt 3 ]
+}
+
 # The main screen takes touches 2.0 s after it appears; its play button has dropped in by then.
 sleep 3.5
-alive
-shot main1
-[ "$(brightness main1)" -gt 10 ] || fail "the window shows no picture"
+until_shot '[ "$(brightness now)" -gt 10 ] && settled' || fail "the window shows no settled picture"
+cp now.ppm main1.ppm
 
 # The play button rests at (441, 250) in the main screen's layer, which the tall-screen
 # profile squeezes by 0.8 about the middle: window pixel (441, 722).
 xdotool mousemove --window "$window" 441 722 click 1
 # 0.5 s, then a 1.0 s fade to the level screen.
-sleep 3
-alive
-shot level
-change=$(difference main1 level)
+until_shot '[ "$(difference main1 now)" -gt 12 ] && settled' \
+  || fail "the picture hardly changed after clicking play ($(difference main1 now))"
+change=$(difference main1 now)
 echo "main screen -> level screen: mean difference $change"
-[ "$change" -gt 12 ] || fail "the picture hardly changed after clicking play ($change)"
 
-# Escape on the level screen: a 0.5 s fade back, then the main screen's 2.0 s delay.
+# Escape on the level screen: a 0.5 s fade back, then the main screen settles.
 xdotool key Escape
-sleep 3.5
-alive
-shot main2
-again=$(difference main1 main2)
-echo "main screen, before and after the level screen: mean difference $again"
-[ "$again" -lt "$change" ] || fail "Escape did not bring the main screen back ($again vs $change)"
+until_shot '[ "$(difference main1 now)" -lt $((change / 2)) ] && settled' \
+  || fail "Escape did not bring the main screen back ($(difference main1 now) vs $change)"
+echo "main screen, before and after the level screen: mean difference $(difference main1 now)"
 
-xdotool key Escape
+# Escape on the main screen ends the game; the screen ignores keys for its first 2.0 s, so a
+# slow machine may need the key again.
 status=
-for _ in $(seq 100); do
-  if ! kill -0 "$game" 2>/dev/null; then
-    wait "$game"
-    status=$?
-    break
-  fi
-  sleep 0.1
+for _ in $(seq 20); do
+  xdotool key Escape
+  for _ in $(seq 30); do
+    if ! kill -0 "$game" 2>/dev/null; then
+      wait "$game"
+      status=$?
+      break 2
+    fi
+    sleep 0.1
+  done
 done
 [ -n "$status" ] || fail "the game did not end on Escape at the main screen"
 [ "$status" = 0 ] || fail "the game ended with status $status: $(tail -n 5 game.log)"

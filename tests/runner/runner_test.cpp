@@ -1,5 +1,6 @@
 // Scripted runs against the test application: the trace they produce, layer coordinates
 // through a squeezed layer, the game's exit status, banner reports, shots, bad scripts.
+#include "headless/dump.h"
 #include "headless/runner.h"
 #include "test_app.h"
 
@@ -237,6 +238,22 @@ TEST_F(RunnerShot, AnUnwritableFileEndsTheRun) {
     EXPECT_TRUE(linesOf(r, "log").empty()) << "the key after the failed shot must not run";
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0], "line 1: shot could not write \"" + file + "\"");
+}
+
+// Every dump line must split into key=value words at its spaces, even for pictures whose
+// names hold spaces or quotes (a render target's name does).
+TEST(RunnerDump, NamesWithSpacesOrQuotesStayOneWord) {
+    const struct { const char* name; const char* word; } cases[] = {
+        {"plain.png", "pic=plain.png"},
+        {"render target 8x8", "pic=\"render target 8x8\""},
+        {"a\"b\\c.png", "pic=\"a\\\"b\\\\c.png\""},
+    };
+    for (const auto& c : cases) {
+        auto target = RenderTarget::create(8, 8);
+        target->texture()->name = c.name;
+        const std::string line = describeNode(*target);
+        EXPECT_NE(line.find(std::string(" ") + c.word + " pos="), std::string::npos) << line;
+    }
 }
 
 } // namespace
