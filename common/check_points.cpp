@@ -1,8 +1,6 @@
 // Check points: marks by opacity, counted per stroke.
 #include "common/check_points.h"
 
-
-
 CheckPoints::CheckPoints(kite::Node& parent, const std::string& file,
                          std::span<const kite::Vec2> positions, int depth, int completeAt)
     : completeAt_(completeAt) {
@@ -29,5 +27,3 @@ void CheckPoints::reset() {
     count_ = 0;
     for (kite::Sprite* point : points_) point->setOpacity(0);
 }
-
-

@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-
-
 class CheckPoints {
 public:
     // Adds one sprite per position to `parent` at `depth`, opacity 0. `completeAt` is the
@@ -51,5 +49,3 @@ private:
     int completeAt_ = 0;
     int count_ = 0;
 };
-
-

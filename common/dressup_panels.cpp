@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-
-
 namespace {
 
 float scaleAt(const std::vector<float>& scales, int number, float fallback) {
@@ -137,7 +135,6 @@ void DressupPanels::showCategoryPage() {
 void DressupPanels::showItemPage() {
     const ItemSide& side = spec_.items;
     if (itemLayer_->position().x != 0.0f) {
-        if (side.settleBeforeSlide) itemLayer_->stopAllActions();
         holdTouch_(1.0f);
         slideLayer(itemLayer_, {0, 0}, side.in, side.settleBeforeSlide);
         if (spec_.categories.slides) slideLayer(categoryLayer_, spec_.categories.away, side.in, false);
@@ -239,5 +236,3 @@ void DressupPanels::touchBegan(kite::Vec2 point) {
     testCategoryButtons(point);
     testThumbnails(point);
 }
-
-

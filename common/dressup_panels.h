@@ -27,8 +27,6 @@
 #include <string>
 #include <vector>
 
-
-
 // Items 1..count shown perPage at a time; page p shows first(p)..last(p).
 struct Paging {
     int count = 0;
@@ -170,5 +168,3 @@ private:
     int lastShown_ = 0;
     int selectedItem_ = 0;
 };
-
-

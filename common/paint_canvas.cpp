@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-
-
 PaintCanvas::PaintCanvas(kite::Node& layer, const PaintCanvasSpec& spec) {
     const kite::Size design = kite::Engine::current().designSize();
     target_ = layer.addChild(kite::RenderTarget::create(static_cast<int>(design.width),
@@ -48,5 +46,3 @@ bool PaintCanvas::stampSegment(kite::Vec2 current, kite::Vec2 previous, kite::Ve
     target_->end();
     return true;
 }
-
-

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-
-
 // Drawing with it multiplies what lies below by one minus the brush's colour: a white
 // stamp erases, a black one leaves the target as it is.
 inline constexpr kite::BlendFunc kEraseByColour{kite::BlendFactor::Zero,
@@ -59,5 +57,3 @@ private:
     kite::Sprite* brush_ = nullptr;
     std::vector<kite::Node*> snapshotNodes_;
 };
-
-
