@@ -9,6 +9,7 @@
 #include <cmath>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace kite {
 namespace {
@@ -89,6 +90,23 @@ inline int toFixed(float texel) {
     return static_cast<int>(texel * kFixedOne + (4.0f * kFixedOne + 0.5f)) - 4 * (1 << kFixedShift);
 }
 
+// A picture's row as packed pixels (rows are 4-byte aligned in the vector's storage).
+inline const pixel::Packed* rowOf(const Image& img, int y) {
+    return reinterpret_cast<const pixel::Packed*>(img.pixels.data()) + static_cast<size_t>(y) * img.width;
+}
+
+// Mixes four neighbouring texels; flat and empty patches of a picture, common in drawn
+// art, cost no arithmetic.
+[[gnu::always_inline]] inline pixel::Packed bilinear(const std::uint8_t* a, const std::uint8_t* b,
+                                                     const std::uint8_t* c, const std::uint8_t* d,
+                                                     pixel::Packed wx, pixel::Packed wy) {
+    const pixel::Packed p00 = pixel::load(a), p10 = pixel::load(b), p01 = pixel::load(c), p11 = pixel::load(d);
+    if (p00 == p10 && p01 == p11 && p00 == p01) return p00;
+    const pixel::Packed top = wx == 0 ? p00 : pixel::lerp(p00, p10, wx);
+    if (wy == 0) return top;
+    return pixel::lerp(top, wx == 0 ? p01 : pixel::lerp(p01, p11, wx), wy);
+}
+
 // Clamped-to-edge bilinear sample at fixed-point texel coordinates.
 [[gnu::always_inline]] inline pixel::Packed sampleBilinear(const Image& img, int fx, int fy) {
     int x0 = fx >> kFixedShift, y0 = fy >> kFixedShift;
@@ -98,12 +116,7 @@ inline int toFixed(float texel) {
     y0 = std::clamp(y0, 0, img.height - 1); y1 = std::clamp(y1, 0, img.height - 1);
     const std::uint8_t* row0 = img.pixels.data() + static_cast<size_t>(y0) * img.width * 4;
     const std::uint8_t* row1 = img.pixels.data() + static_cast<size_t>(y1) * img.width * 4;
-    const pixel::Packed p00 = pixel::load(row0 + x0 * 4);
-    if ((wx | wy) == 0) return p00;
-    const pixel::Packed top = pixel::lerp(p00, pixel::load(row0 + x1 * 4), wx);
-    if (wy == 0) return top;
-    const pixel::Packed bottom = pixel::lerp(pixel::load(row1 + x0 * 4), pixel::load(row1 + x1 * 4), wx);
-    return pixel::lerp(top, bottom, wy);
+    return bilinear(row0 + x0 * 4, row0 + x1 * 4, row1 + x0 * 4, row1 + x1 * 4, wx, wy);
 }
 
 [[gnu::always_inline]] inline pixel::Packed applyColor(const QuadSetup& q, pixel::Packed texel) {
@@ -172,20 +185,28 @@ void fillInnerPixels(std::uint8_t* out, int first, int last, float py, const Qua
     const int dfy = static_cast<int>(std::lround(stepY * kFixedOne));
     const Image& tex = *q.texture;
     if (dfy == 0) {
-        // Axis-aligned: the two texel rows and their weight hold for the whole span.
+        // Axis-aligned: the two texel rows and their weight hold for the whole span, so
+        // the rows are mixed once per texel column and each pixel only mixes across.
         const int ty = fy >> kFixedShift;
         const pixel::Packed wy = (fy >> 8) & 255;
-        const std::uint8_t* row0 = tex.at(0, std::clamp(ty, 0, tex.height - 1));
-        const std::uint8_t* row1 = tex.at(0, std::clamp(ty + 1, 0, tex.height - 1));
+        const pixel::Packed* row0 = rowOf(tex, std::clamp(ty, 0, tex.height - 1));
+        const pixel::Packed* row1 = rowOf(tex, std::clamp(ty + 1, 0, tex.height - 1));
         const int lastColumn = tex.width - 1;
+        const int fxEnd = fx + dfx * (last - first);
+        const int cMin = std::clamp(std::min(fx, fxEnd) >> kFixedShift, 0, lastColumn);
+        const int cMax = std::clamp((std::max(fx, fxEnd) >> kFixedShift) + 1, 0, lastColumn);
+        thread_local std::vector<pixel::Packed> mixed;
+        mixed.resize(static_cast<size_t>(cMax - cMin + 1));
+        for (int c = cMin; c <= cMax; ++c) {
+            const pixel::Packed a = row0[c], b = row1[c];
+            mixed[c - cMin] = (wy == 0 || a == b) ? a : pixel::lerp(a, b, wy);
+        }
+        const auto column = [&](int c) { return mixed[static_cast<size_t>(std::clamp(c, cMin, cMax) - cMin)]; };
         for (int x = first; x <= last; ++x, out += 4, fx += dfx) {
             const int tx = fx >> kFixedShift;
             const pixel::Packed wx = (fx >> 8) & 255;
-            const int c0 = std::clamp(tx, 0, lastColumn) * 4, c1 = std::clamp(tx + 1, 0, lastColumn) * 4;
-            pixel::Packed texel = pixel::lerp(pixel::load(row0 + c0), pixel::load(row0 + c1), wx);
-            if (wy != 0)
-                texel = pixel::lerp(texel, pixel::lerp(pixel::load(row1 + c0), pixel::load(row1 + c1), wx), wy);
-            const pixel::Packed src = applyColor(q, texel);
+            const pixel::Packed a = column(tx), b = column(tx + 1);
+            const pixel::Packed src = applyColor(q, (wx == 0 || a == b) ? a : pixel::lerp(a, b, wx));
             if (pixel::transparentIsNoOp(M) && src == 0) continue;
             pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
         }
