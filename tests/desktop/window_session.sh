@@ -33,16 +33,20 @@ for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || skip "Xvfb could not start: $(tail -n 3 xvfb.log)"
 export DISPLAY=":$(head -n 1 display.txt)"
 export SDL_AUDIODRIVER=dummy
+# In the sanitizer build: the window's system libraries (D-Bus, drivers SDL loads and unloads)
+# keep memory to the end, which the leak checker cannot tell from ours; the rest of the suite
+# checks the game's own memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export XDG_CONFIG_HOME="$work/config"
 
-"$wedding" --window 768x1024 --record session.script --trace window.trace >game.log 2>&1 &
+"$wedding" --window 384x512 --record session.script --trace window.trace >game.log 2>&1 &
 game=$!
 pids+=($game)
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wedding$' | head -n 1)
 [ -n "$window" ] || fail "no game window appeared: $(tail -n 5 game.log)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" = 768 ] && [ "$HEIGHT" = 1024 ] || fail "window is ${WIDTH}x${HEIGHT}, not 768x1024"
+[ "$WIDTH" = 384 ] && [ "$HEIGHT" = 512 ] || fail "window is ${WIDTH}x${HEIGHT}, not 384x512"
 
 # What the X server shows inside the window, as a PPM file.
 shot() {
@@ -80,17 +84,35 @@ sleep 3.5
 until_shot '[ "$(brightness now)" -gt 10 ] && settled' || fail "the window shows no settled picture"
 cp now.ppm main1.ppm
 
+# Does ACTION, then waits up to 8 s for the picture to differ from REFERENCE; does it again
+# (up to ten times) while it does not, since a scene ignores touches and keys for its first
+# seconds and a slow machine (the sanitizer build) takes long to reach them.
+act_until_change() {
+  local reference=$1 action=$2
+  for _ in $(seq 10); do
+    eval "$action"
+    for _ in $(seq 25); do
+      alive
+      shot now
+      [ "$(difference "$reference" now)" -gt 12 ] && return 0
+      sleep 0.3
+    done
+  done
+  return 1
+}
+
 # The play button rests at (441, 250) in the main screen's layer, which the tall-screen
-# profile squeezes by 0.8 about the middle: window pixel (441, 722).
-xdotool mousemove --window "$window" 441 722 click 1
-# 0.5 s, then a 1.0 s fade to the level screen.
-until_shot '[ "$(difference main1 now)" -gt 12 ] && settled' \
+# profile squeezes by 0.8 about the middle and the 384x512 window halves: pixel (220, 361).
+act_until_change main1 'xdotool mousemove --window "$window" 220 361 click 1' \
   || fail "the picture hardly changed after clicking play ($(difference main1 now))"
+# 0.5 s, then a 1.0 s fade to the level screen.
+until_shot '[ "$(difference main1 now)" -gt 12 ] && settled' || fail "the level screen did not settle"
 change=$(difference main1 now)
+cp now.ppm level.ppm
 echo "main screen -> level screen: mean difference $change"
 
 # Escape on the level screen: a 0.5 s fade back, then the main screen settles.
-xdotool key Escape
+act_until_change level 'xdotool key Escape' || fail "Escape did not leave the level screen"
 until_shot '[ "$(difference main1 now)" -lt $((change / 2)) ] && settled' \
   || fail "Escape did not bring the main screen back ($(difference main1 now) vs $change)"
 echo "main screen, before and after the level screen: mean difference $(difference main1 now)"
@@ -113,7 +135,7 @@ done
 [ "$status" = 0 ] || fail "the game ended with status $status: $(tail -n 5 game.log)"
 
 # The recording, replayed headless, goes through the same scenes and logs the same lines.
-"$wedding" --headless --window 768x1024 --script session.script --trace replay.trace >replay.log 2>&1 \
+"$wedding" --headless --window 384x512 --script session.script --trace replay.trace >replay.log 2>&1 \
   || fail "the replay failed: $(tail -n 5 replay.log)"
 grep -E '^[0-9]+ (scene|log) ' window.trace >window.lines
 grep -E '^[0-9]+ (scene|log) ' replay.trace >replay.lines
