@@ -15,44 +15,41 @@ namespace {
 
 using namespace kite;
 
-// A picture of w x h: an ellipse of one colour with a soft rim, transparent outside.
-std::shared_ptr<Texture> ellipse(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+// A w x h picture whose premultiplied pixels `paint(x, y, pixel)` fills.
+template <class Paint>
+std::shared_ptr<Texture> picture(const char* name, int w, int h, Paint paint) {
     auto tex = std::make_shared<Texture>();
-    tex->name = "bench ellipse";
+    tex->name = name;
     Image& img = tex->image;
     img.width = w;
     img.height = h;
     img.pixels.resize(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
-            const float edge = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 20.0f, 0.0f, 1.0f);
-            const auto a = static_cast<int>(edge * 255);
-            std::uint8_t* p = img.at(x, y);
-            p[0] = static_cast<std::uint8_t>(r * a / 255);
-            p[1] = static_cast<std::uint8_t>(g * a / 255);
-            p[2] = static_cast<std::uint8_t>(b * a / 255);
-            p[3] = static_cast<std::uint8_t>(a);
-        }
+        for (int x = 0; x < w; ++x) paint(x, y, img.at(x, y));
     return tex;
 }
 
+// An ellipse of one colour with a soft rim, transparent outside.
+std::shared_ptr<Texture> ellipse(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return picture("bench ellipse", w, h, [=](int x, int y, std::uint8_t* p) {
+        const float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+        const float edge = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 20.0f, 0.0f, 1.0f);
+        const auto a = static_cast<int>(edge * 255);
+        p[0] = static_cast<std::uint8_t>(r * a / 255);
+        p[1] = static_cast<std::uint8_t>(g * a / 255);
+        p[2] = static_cast<std::uint8_t>(b * a / 255);
+        p[3] = static_cast<std::uint8_t>(a);
+    });
+}
+
+// An opaque gradient.
 std::shared_ptr<Texture> opaque(int w, int h) {
-    auto tex = std::make_shared<Texture>();
-    tex->name = "bench background";
-    Image& img = tex->image;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = img.at(x, y);
-            p[0] = static_cast<std::uint8_t>(x);
-            p[1] = static_cast<std::uint8_t>(y);
-            p[2] = 120;
-            p[3] = 255;
-        }
-    return tex;
+    return picture("bench background", w, h, [](int x, int y, std::uint8_t* p) {
+        p[0] = static_cast<std::uint8_t>(x);
+        p[1] = static_cast<std::uint8_t>(y);
+        p[2] = 120;
+        p[3] = 255;
+    });
 }
 
 std::unique_ptr<Engine> makeEngine(Size window) {
