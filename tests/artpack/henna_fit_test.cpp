@@ -2,54 +2,17 @@
 // cover the same pixels, every design lies on the hand or leg it is painted over, and the
 // cone's check points sit on the skin. Pictures are compared where the scenes place them.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "placed_picture.h"
 
 namespace {
 
-struct Point {
-    double x, y;
-};
-
-// A picture decoded to RGBA and placed with its centre at a design-space point (y up).
-class Placed {
-public:
-    Placed(const std::string& file, Point centre) : centre_(centre) {
-        const fs::path path = fs::path(ARTPACK_ASSETS_DIR) / file;
-        int channels = 0;
-        pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels, 4));
-    }
-    bool loaded() const { return pixels_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    unsigned alphaAtPixel(int px, int py) const {
-        if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0;
-        return pixels_.get()[(static_cast<size_t>(py) * width_ + px) * 4 + 3];
-    }
-    // Design-space point of a pixel's centre, and the alpha under a design-space point.
-    Point pointOf(int px, int py) const {
-        return {centre_.x - width_ / 2.0 + px + 0.5, centre_.y + height_ / 2.0 - py - 0.5};
-    }
-    unsigned alphaAt(Point p) const {
-        return alphaAtPixel(static_cast<int>(p.x - (centre_.x - width_ / 2.0)),
-                            static_cast<int>((centre_.y + height_ / 2.0) - p.y));
-    }
-
-private:
-    struct Free {
-        void operator()(unsigned char* p) const { stbi_image_free(p); }
-    };
-    Point centre_;
-    int width_ = 0, height_ = 0;
-    std::unique_ptr<unsigned char, Free> pixels_;
-};
+using fit::Placed;
+using fit::Point;
 
 struct HennaScene {
     const char* name;

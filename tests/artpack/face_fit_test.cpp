@@ -1,0 +1,154 @@
+// The face pictures that the spa and makeup play relies on, compared where the scenes place
+// them: the masks, blemishes and eyes lie on the spa face and the masks show under every
+// brush zone; a cucumber laid on an eye hides it; the makeup looks lie on the bride's face,
+// earrings hang from her ears and the closed-eye overlay of the dress-up blink hides her eyes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "placed_picture.h"
+
+namespace {
+
+using fit::Placed;
+using fit::Point;
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// Pixels of `part` (drawn with any coverage) that fall where `base` is not fully opaque.
+long pixelsOffBase(const Placed& part, const Placed& base) {
+    long off = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            if (part.alphaAtPixel(x, y) > 0 && base.alphaAt(part.pointOf(x, y)) < 255) ++off;
+    return off;
+}
+
+long inkedPixels(const Placed& part) {
+    long inked = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) inked += part.alphaAtPixel(x, y) > 0;
+    return inked;
+}
+
+struct Part {
+    std::string file;
+    Point at;
+};
+
+const Point kSpaFaceAt{382, 622};
+const Point kMaskAt{382, 632};
+const std::vector<Point> kSpaDrops = {{271, 612}, {333, 615}, {301, 571}, {343, 507}, {463, 552},
+                                      {437, 615}, {500, 625}, {344, 760}, {344, 790}};
+const std::vector<Point> kDarkParts = {{303, 665}, {458, 667}};
+const std::vector<Point> kOpenEyeCentres = {{307, 680}, {457, 680}};
+
+// Everything laid on the spa face: blemishes, masks and the open eyes.
+std::vector<Part> spaParts() {
+    std::vector<Part> parts = {{"SV_dust.png", {384, 676}}, {"SV_blackDot.png", {377, 556}},
+                               {"SV_eyeDarkPart_1.png", kDarkParts[0]}, {"SV_eyeDarkPart_2.png", kDarkParts[1]},
+                               {"GSV_Character2.png", {383, 692}}};
+    for (int n = 1; n <= 3; ++n) parts.push_back({numbered("SV_FaceMask%d.png", n), kMaskAt});
+    const Point pimples[] = {{381, 764}, {435, 624}, {490, 633}, {279, 628}, {343, 622}, {300, 572}, {362, 503}, {460, 543}};
+    for (const Point& p : pimples) parts.push_back({"SV_pimple.png", p});
+    // The stray hairs hang from their lower right corner.
+    const Point hairs[] = {{359, 704}, {335, 716}, {307, 725}, {270, 704}, {513, 705}, {464, 705}, {487, 715}, {508, 722}};
+    for (int n = 1; n <= 8; ++n) {
+        const Placed hair(numbered("SV_Eyebrow%d.png", n), {0, 0});
+        parts.push_back({numbered("SV_Eyebrow%d.png", n),
+                         {hairs[n - 1].x - hair.width() / 2.0, hairs[n - 1].y + hair.height() / 2.0}});
+    }
+    return parts;
+}
+
+TEST(FaceFit, SpaBlemishesMasksAndEyesLieOnTheFace) {
+    const Placed face("GSV_Character1.png", kSpaFaceAt);
+    ASSERT_TRUE(face.loaded());
+    for (const Part& part : spaParts()) {
+        const Placed picture(part.file, part.at);
+        ASSERT_TRUE(picture.loaded()) << part.file;
+        EXPECT_GT(inkedPixels(picture), 0) << part.file << " is empty";
+        EXPECT_EQ(pixelsOffBase(picture, face), 0) << part.file << " at (" << part.at.x << ", " << part.at.y << ")";
+    }
+}
+
+TEST(FaceFit, EveryMaskShowsUnderEveryBrushZone) {
+    for (int n = 1; n <= 3; ++n) {
+        const Placed mask(numbered("SV_FaceMask%d.png", n), kMaskAt);
+        ASSERT_TRUE(mask.loaded()) << n;
+        for (const Point& drop : kSpaDrops)
+            EXPECT_EQ(mask.alphaAt(drop), 255u) << "mask " << n << " at (" << drop.x << ", " << drop.y << ")";
+    }
+}
+
+TEST(FaceFit, ACucumberOnAnEyeHidesIt) {
+    for (size_t eye = 0; eye < kDarkParts.size(); ++eye) {
+        const Point laid{kDarkParts[eye].x, kDarkParts[eye].y + 25};
+        const Placed cucumber("SV_cucumberUSe.png", laid);
+        ASSERT_TRUE(cucumber.loaded());
+        EXPECT_EQ(cucumber.alphaAt(kOpenEyeCentres[eye]), 255u) << "eye " << eye;
+    }
+}
+
+const Point kMakeupFaceAt{373, 640};
+// The makeup bride's eye centres in her head's coordinates.
+const std::vector<Point> kMakeupEyeCentres = {{322, 642}, {421, 642}};
+
+TEST(FaceFit, MakeupLooksLieOnTheFace) {
+    const Placed face("SV_Character2.png", kMakeupFaceAt);
+    ASSERT_TRUE(face.loaded());
+    const struct {
+        const char* pattern;
+        Point at;
+        int first;
+    } looks[] = {
+        {"MV_EyeBallUsed%d.png", {375, 639}, 0}, {"MV_UseItem_2_%d.png", {375, 537}, 1},
+        {"MV_UseItem_3_%d.png", {375, 650}, 1},  {"MV_UseItem_4_%d.png", {376, 644}, 0},
+        {"MV_UseItem_5_%d.png", {376, 500}, 0},  {"MV_Bindi%d.png", {388, 696}, 1},
+    };
+    for (const auto& look : looks) {
+        for (int n = look.first; n <= 10; ++n) {
+            const Placed picture(numbered(look.pattern, n), look.at);
+            ASSERT_TRUE(picture.loaded()) << numbered(look.pattern, n);
+            EXPECT_GT(inkedPixels(picture), 0) << numbered(look.pattern, n) << " is empty";
+            EXPECT_EQ(pixelsOffBase(picture, face), 0) << numbered(look.pattern, n);
+        }
+    }
+}
+
+TEST(FaceFit, EarringsHangFromTheEars) {
+    const Placed face("SV_Character2.png", kMakeupFaceAt);
+    ASSERT_TRUE(face.loaded());
+    for (int n = 1; n <= 10; ++n) {
+        const Placed earrings(numbered("MV_Earing%d.png", n), {370, 501});
+        ASSERT_TRUE(earrings.loaded()) << n;
+        // The topmost solid pixel of each half is the stud, which sits on an ear.
+        for (int half = 0; half < 2; ++half) {
+            bool found = false;
+            for (int y = 0; y < earrings.height() && !found; ++y) {
+                for (int x = half * earrings.width() / 2; x < (half + 1) * earrings.width() / 2 && !found; ++x) {
+                    if (earrings.alphaAtPixel(x, y) < 255) continue;
+                    found = true;
+                    const Point stud = earrings.pointOf(x, y);
+                    EXPECT_EQ(face.alphaAt(stud), 255u) << "earrings " << n << " half " << half;
+                }
+            }
+            EXPECT_TRUE(found) << "earrings " << n << " half " << half;
+        }
+    }
+}
+
+TEST(FaceFit, DressUpBlinkOverlayHidesTheMakeupEyes) {
+    const Placed closed("BoySpa_MenEb.png", {370, 648});
+    ASSERT_TRUE(closed.loaded());
+    for (const Point& eye : kMakeupEyeCentres)
+        EXPECT_EQ(closed.alphaAt(eye), 255u) << "eye at (" << eye.x << ", " << eye.y << ")";
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// A generated picture decoded to RGBA and placed with its centre at a design-space point
+// (y up), so that the fit tests can compare pictures where the scenes put them.
+#pragma once
+
+#include <stb_image.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fit {
+
+struct Point {
+    double x, y;
+};
+
+class Placed {
+public:
+    Placed(const std::string& file, Point centre) : centre_(centre) {
+        const std::filesystem::path path = std::filesystem::path(ARTPACK_ASSETS_DIR) / file;
+        int channels = 0;
+        pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels, 4));
+    }
+    bool loaded() const { return pixels_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    unsigned alphaAtPixel(int px, int py) const {
+        if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0;
+        return pixels_.get()[(static_cast<size_t>(py) * width_ + px) * 4 + 3];
+    }
+    // Design-space point of a pixel's centre, and the alpha under a design-space point.
+    Point pointOf(int px, int py) const {
+        return {centre_.x - width_ / 2.0 + px + 0.5, centre_.y + height_ / 2.0 - py - 0.5};
+    }
+    unsigned alphaAt(Point p) const {
+        return alphaAtPixel(static_cast<int>(p.x - (centre_.x - width_ / 2.0)),
+                            static_cast<int>((centre_.y + height_ / 2.0) - p.y));
+    }
+
+private:
+    struct Free {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    Point centre_;
+    int width_ = 0, height_ = 0;
+    std::unique_ptr<unsigned char, Free> pixels_;
+};
+
+}  // namespace fit
