@@ -1,7 +1,7 @@
 // The face pictures that the spa and makeup play relies on, compared where the scenes place
 // them: the masks, blemishes and eyes lie on the spa face and the masks show under every
 // brush zone; a cucumber laid on an eye hides it; the makeup looks lie on the bride's face,
-// earrings hang from her ears and the closed-eye overlay of the dress-up blink hides her eyes.
+// earrings hang from her ears; the closed eyes of both blinks cover the open eyes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -144,11 +144,22 @@ TEST(FaceFit, EarringsHangFromTheEars) {
     }
 }
 
-TEST(FaceFit, DressUpBlinkOverlayHidesTheMakeupEyes) {
-    const Placed closed("BoySpa_MenEb.png", {370, 648});
-    ASSERT_TRUE(closed.loaded());
-    for (const Point& eye : kMakeupEyeCentres)
-        EXPECT_EQ(closed.alphaAt(eye), 255u) << "eye at (" << eye.x << ", " << eye.y << ")";
+// The closed-eye pictures that the blinks show over (or instead of) the open eyes.
+TEST(FaceFit, BlinkLidsCoverTheOpenEyes) {
+    const struct {
+        const char* closed;
+        Point at;
+        std::vector<Point> eyes;
+    } blinks[] = {
+        {"GSV_Character3.png", {382, 682}, kOpenEyeCentres},
+        {"BoySpa_MenEb.png", {370, 648}, kMakeupEyeCentres},
+    };
+    for (const auto& blink : blinks) {
+        const Placed closed(blink.closed, blink.at);
+        ASSERT_TRUE(closed.loaded()) << blink.closed;
+        for (const Point& eye : blink.eyes)
+            EXPECT_EQ(closed.alphaAt(eye), 255u) << blink.closed << " over the eye at (" << eye.x << ", " << eye.y << ")";
+    }
 }
 
 }  // namespace
