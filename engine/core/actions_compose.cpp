@@ -21,11 +21,27 @@ bool interrupted(const Action& a, bool wasRunning) {
 
 bool runningNow(const Action& a) { return a.target() && a.target()->running(); }
 
-class Sequence final : public Action {
+// What a sequence and a spawn share: their parts (empty ones dropped), whether they are
+// done, and a halt that reaches every part.
+class ActionGroup : public Action {
 public:
-    explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {
-        std::erase(steps_, nullptr);
+    explicit ActionGroup(std::vector<ActionPtr> parts) : parts_(std::move(parts)) {
+        std::erase(parts_, nullptr);
     }
+    bool finished() const override { return done_; }
+    void halt() override {
+        Action::halt();
+        for (auto& p : parts_) p->halt();
+    }
+
+protected:
+    std::vector<ActionPtr> parts_;
+    bool done_ = false;
+};
+
+class Sequence final : public ActionGroup {
+public:
+    using ActionGroup::ActionGroup;
     void start(Node* target) override {
         Action::start(target);
         index_ = 0;
@@ -37,8 +53,8 @@ public:
         if (halted_) return -1.0f;
         const bool wasRunning = runningNow(*this);
         float left = dt;
-        while (index_ < steps_.size()) {
-            Action& current = *steps_[index_];
+        while (index_ < parts_.size()) {
+            Action& current = *parts_[index_];
             if (!currentStarted_) {
                 current.start(target_);
                 currentStarted_ = true;
@@ -53,29 +69,20 @@ public:
         done_ = true;
         return left;
     }
-    bool finished() const override { return done_; }
     float duration() const override {
         float total = 0.0f;
-        for (const auto& s : steps_) total += s->duration();
+        for (const auto& s : parts_) total += s->duration();
         return total;
-    }
-    void halt() override {
-        Action::halt();
-        for (auto& s : steps_) s->halt();
     }
 
 private:
-    std::vector<ActionPtr> steps_;
     size_t index_ = 0;
     bool currentStarted_ = false;
-    bool done_ = false;
 };
 
-class Spawn final : public Action {
+class Spawn final : public ActionGroup {
 public:
-    explicit Spawn(std::vector<ActionPtr> parts) : parts_(std::move(parts)) {
-        std::erase(parts_, nullptr);
-    }
+    using ActionGroup::ActionGroup;
     void start(Node* target) override {
         Action::start(target);
         for (auto& p : parts_) p->start(target);
@@ -99,20 +106,11 @@ public:
         done_ = true;
         return left;
     }
-    bool finished() const override { return done_; }
     float duration() const override {
         float longest = 0.0f;
         for (const auto& p : parts_) longest = std::max(longest, p->duration());
         return longest;
     }
-    void halt() override {
-        Action::halt();
-        for (auto& p : parts_) p->halt();
-    }
-
-private:
-    std::vector<ActionPtr> parts_;
-    bool done_ = false;
 };
 
 class RepeatForever final : public Action {
