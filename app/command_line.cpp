@@ -40,6 +40,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") { line.help = true; continue; }
         if (arg == "--headless") { line.headless = true; continue; }
+        if (arg == "--verbose") { line.verbose = true; continue; }
         const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--window" ||
                                 arg == "--seed" || arg == "--assets" || arg == "--settings" ||
                                 arg == "--record";
@@ -72,9 +73,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string commandLineUsage() {
     return "usage: wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE]\n"
-           "               [--trace FILE] [--record FILE]\n"
+           "               [--trace FILE] [--record FILE] [--verbose]\n"
            "       wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]\n"
-           "               [--assets DIR] [--settings FILE]\n"
+           "               [--assets DIR] [--settings FILE] [--verbose]\n"
            "  --headless       run a script on a simulated clock instead of opening the window\n"
            "  --script FILE    the script to run (see README, \"Running headless\")\n"
            "  --trace FILE     where the trace goes (headless default: standard output;\n"
@@ -84,5 +85,6 @@ std::string commandLineUsage() {
            "  --seed N         random seed (default: the engine's fixed seed)\n"
            "  --assets DIR     the art pack folder (default: the build's)\n"
            "  --settings FILE  the settings file (default: a temporary file when headless,\n"
-           "                   $XDG_CONFIG_HOME/wedding/settings for the window)\n";
+           "                   $XDG_CONFIG_HOME/wedding/settings for the window)\n"
+           "  --verbose        the debug log on stderr too (the trace has it either way)\n";
 }

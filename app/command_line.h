@@ -1,9 +1,9 @@
 // The `wedding` executable's command line:
 //
 //     wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE] [--trace FILE]
-//             [--record FILE]
+//             [--record FILE] [--verbose]
 //     wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]
-//             [--assets DIR] [--settings FILE]
+//             [--assets DIR] [--settings FILE] [--verbose]
 //
 //     CommandLineResult parsed = parseCommandLine({argv + 1, argv + argc});
 //     if (!parsed.error.empty()) { std::cerr << parsed.error << '\n' << commandLineUsage(); return 2; }
@@ -18,6 +18,7 @@
 struct CommandLine {
     bool help = false;           // --help: print the usage and stop
     bool headless = false;       // --headless: the script runner instead of the window
+    bool verbose = false;        // --verbose: the debug log on stderr too
     std::string script;          // --script FILE (headless only, required there)
     std::string trace;           // --trace FILE; empty: standard output when headless, none in the window
     std::string record;          // --record FILE (window only): the session's input as a script

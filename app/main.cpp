@@ -52,6 +52,7 @@ int runHeadless(const CommandLine& args) {
     options.settings = fileSettings(args.settings.empty() ? scratch.path() : args.settings);
     options.trace = [&trace](const std::string& line) { trace << line << '\n' << std::flush; };
     options.onBanner = reportBanner;
+    if (args.verbose) options.log = kite::createStderrLogDriver();
     options.onError = [&args](const std::string& message) { complain(args.script + ": " + message); };
 
     kite::headless::Runner runner(std::move(options), []() -> kite::Application& { return appInit(); });
@@ -68,6 +69,7 @@ int runWindow(const CommandLine& args) {
     options.seed = args.seed;
     options.tracePath = args.trace;
     options.recordPath = args.record;
+    options.verbose = args.verbose;
     return kite::runWindow(options, []() -> kite::Application& { return appInit(); });
 }
 

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -152,11 +154,36 @@ private:
     float effectsVolume_ = 1.0f;
 };
 
+// Sound libraries (ALSA above all) print their own complaints while they look for a device;
+// the caller reports the outcome in one line, so their chatter is kept off stderr meanwhile.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+        if (sink >= 0) close(sink);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 std::unique_ptr<AudioDriver> createMixerAudioDriver(std::string* whyNot,
                                                     std::function<void(const std::string&)> warn) {
     if (whyNot) whyNot->clear();
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (whyNot) *whyNot = std::string("no audio: ") + SDL_GetError();
         return createSilentAudioDriver();

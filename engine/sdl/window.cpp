@@ -106,6 +106,13 @@ public:
             queue_.back() = e;
             return;
         }
+        // Hidden and shown again before the game ran a frame (a window being mapped does this
+        // at start-up): the game never was in the background, so it hears of neither.
+        if (e.kind == WindowEvent::Kind::Foreground && !queue_.empty() &&
+            queue_.back().kind == WindowEvent::Kind::Background) {
+            queue_.pop_back();
+            return;
+        }
         queue_.push_back(e);
     }
     std::optional<WindowEvent> take() {
@@ -208,9 +215,10 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
         };
     }
     desc.drawOnDemandOnly = true;
+    desc.log = options.verbose ? createStderrLogDriver() : createSilentLogDriver();
 
     Engine engine(std::move(desc));
-    if (!noAudio.empty()) engine.logDriver().write("audio", noAudio + "; the game runs silent");
+    if (!noAudio.empty()) std::fprintf(stderr, "wedding: %s; the game runs silent\n", noAudio.c_str());
     engine.launch(makeApp());
 
     EventMapper mapper;

@@ -28,6 +28,7 @@ struct WindowOptions {
     // Empty: no recording. Else the session's input is written there as a runner script,
     // and the engine steps 1/60 s per frame so that the replay sees the same frames.
     std::string recordPath;
+    bool verbose = false;       // the debug log on stderr too (it always goes to the trace)
 };
 
 // Gives the application to launch; called once the engine exists (so that it may log). The

@@ -134,6 +134,11 @@ done
 [ -n "$status" ] || fail "the game did not end on Escape at the main screen"
 [ "$status" = 0 ] || fail "the game ended with status $status: $(tail -n 5 game.log)"
 
+# The window's stderr has no debug log without --verbose, and the recording starts without
+# a pause: mapping the window is not going to the background.
+grep -q '^\[' game.log && fail "debug lines on stderr without --verbose: $(grep -m 3 '^\[' game.log)"
+grep -qx 'pause' session.script && fail "the recording pauses: $(head -n 4 session.script)"
+
 # The recording, replayed headless, goes through the same scenes and logs the same lines.
 "$wedding" --headless --window 384x512 --script session.script --trace replay.trace >replay.log 2>&1 \
   || fail "the replay failed: $(tail -n 5 replay.log)"

@@ -12,9 +12,10 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     const CommandLineResult r = parseCommandLine(
         {"--headless", "--script", "s.txt", "--trace", "t.txt", "--window", "1024x768",
-         "--seed", "42", "--assets", "art", "--settings", "set.txt"});
+         "--seed", "42", "--assets", "art", "--settings", "set.txt", "--verbose"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.line.headless);
+    EXPECT_TRUE(r.line.verbose);
     EXPECT_EQ(r.line.script, "s.txt");
     EXPECT_EQ(r.line.trace, "t.txt");
     EXPECT_EQ(r.line.window, (kite::Size{1024, 768}));
@@ -27,6 +28,7 @@ TEST(CommandLine, DefaultsToThePortraitWindow) {
     const CommandLineResult r = parseCommandLine({});
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(r.line.headless);
+    EXPECT_FALSE(r.line.verbose);
     EXPECT_EQ(r.line.window, (kite::Size{768, 1024}));
     EXPECT_EQ(r.line.seed, 0u);
     EXPECT_TRUE(parseCommandLine({"--help"}).line.help);
