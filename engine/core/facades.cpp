@@ -33,8 +33,10 @@ void Audio::setMusicVolume(float volume) {
 }
 
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    const unsigned id = driver_->playEffect(joinPath(assetsDir_, file), loop, pitch, pan, gain);
-    trace_.write("sfx", file + ' ' + std::to_string(id));
+    // An empty name stays empty for the driver (not the assets folder itself).
+    const std::string path = file.empty() ? file : joinPath(assetsDir_, file);
+    const unsigned id = driver_->playEffect(path, loop, pitch, pan, gain);
+    trace_.write("sfx", (file.empty() ? std::string("\"\"") : file) + ' ' + std::to_string(id));
     return id;
 }
 

@@ -23,6 +23,7 @@ public:
     void playMusic(const std::string& file, bool loop);
     void setMusicVolume(float volume);
     float musicVolume() const { return musicVolume_; }
+    // An empty `file` plays nothing but gets an id; the trace writes its name as "".
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f);
     void stopEffect(unsigned id);

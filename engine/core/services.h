@@ -20,7 +20,8 @@ public:
     // `path` is the file's full path in the assets folder.
     virtual void playMusic(const std::string& path, bool loop) = 0;
     virtual void setMusicVolume(float volume) = 0;
-    // Returns the id `stopEffect` takes; ids are never 0.
+    // Returns the id `stopEffect` takes; ids are never 0. An empty path names no clip: it
+    // plays nothing and still gets a fresh id (the game uses one to let go of the last).
     virtual unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;

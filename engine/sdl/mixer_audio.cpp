@@ -72,6 +72,7 @@ public:
         // The mixer cannot change pitch; every effect is played at its own.
         const unsigned id = nextId_++;
         if (nextId_ == 0) nextId_ = 1;
+        if (path.empty()) return id;   // no clip named: nothing to play
         Mix_Chunk* chunk = load(path);
         if (!chunk) return id;
         const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

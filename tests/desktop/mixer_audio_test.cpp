@@ -1,6 +1,7 @@
 // The SDL_mixer driver on SDL's dummy audio device: clips are read by content (a WAV named
 // .mp3 plays, so does a real MP3), effect ids stop only their own effect, volumes reach the
-// mixer, decoded clips are kept, and without a device the game gets the silent driver.
+// mixer, decoded clips are kept, an empty name plays nothing, and without a device the game
+// gets the silent driver.
 #include "sdl/mixer_audio.h"
 
 #include <SDL.h>
@@ -131,6 +132,17 @@ TEST_F(MixerAudioTest, MissingFileIsReportedOnceAndStillGetsAnId) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find("nothing.mp3"), std::string::npos);
+}
+
+TEST_F(MixerAudioTest, AnEmptyNamePlaysNothingAndItsIdLetsThePlayingClipBe) {
+    const unsigned playing = driver_->playEffect(clip_, false, 1, 0, 1);
+    const unsigned none = driver_->playEffect("", false, 1, 0, 1);
+    EXPECT_NE(none, 0u);
+    EXPECT_NE(none, playing);
+    EXPECT_EQ(playingChannels(), 1);
+    driver_->stopEffect(none);
+    EXPECT_EQ(playingChannels(), 1) << "the clip started before goes on";
+    EXPECT_TRUE(warnings_.empty());
 }
 
 TEST_F(MixerAudioTest, RealMp3PlaysAsMusicAndEffect) {

@@ -64,7 +64,7 @@ private:
     unsigned nextId_ = 1;
 };
 
-TEST(Audio, TracesEachCallAndHandsTheDriverFullPaths) {
+TEST(Audio, TracesEachCallAndHandsTheDriverFullPathsAndAnEmptyNameAsIs) {
     Events lines, calls;
     Trace trace;
     trace.attach([&](const std::string& l) { lines.push_back(l); });
@@ -74,15 +74,16 @@ TEST(Audio, TracesEachCallAndHandsTheDriverFullPaths) {
     audio.setMusicVolume(0.5f);
     const unsigned id = audio.playEffect("next level.mp3");
     audio.stopEffect(id);
+    audio.playEffect("");
     audio.playMusic("tune.mp3", false);
     audio.stopAllEffects();
     audio.setEffectsVolume(0.8f);
 
     EXPECT_EQ(lines, (Events{"0 music indian.mp3 loop", "0 music-volume 0.5", "0 sfx next level.mp3 41",
-                             "0 sfx-stop 41", "0 music tune.mp3 once", "0 sfx-stop-all",
+                             "0 sfx-stop 41", "0 sfx \"\" 42", "0 music tune.mp3 once", "0 sfx-stop-all",
                              "0 sfx-volume 0.8"}));
     EXPECT_EQ(calls, (Events{"music /game/assets/indian.mp3 loop", "music-volume 0.5",
-                             "sfx /game/assets/next level.mp3", "stop 41",
+                             "sfx /game/assets/next level.mp3", "stop 41", "sfx ",
                              "music /game/assets/tune.mp3 once", "stop all", "sfx-volume 0.8"}));
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.5f);
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.8f);
