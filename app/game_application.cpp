@@ -1,6 +1,7 @@
 // Start-up, the background/foreground muting, and the native entry point's work.
 #include "app/game_application.h"
 
+#include "app/level_table.h"
 #include "common/game_common.h"
 #include "screens/main_screen.h"
 
@@ -19,6 +20,7 @@ bool GameApplication::onLaunched() {
         engine.setView(std::make_unique<kite::View>("gameView", engine.windowSize()));
     }
     kite::View* view = engine.view();
+    wireNavigation();
     isIphone5 = true;
     engine.setStatsDisplay(false);
     engine.setProjection2D();

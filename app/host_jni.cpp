@@ -1,6 +1,6 @@
 // The game's JNI exports: the native entry point the Android glue calls with the JNI
 // environment, and the host activity's native method callScaleMyView.
-#include "app/bridge_class.h"
+#include "common/bridge_class.h"
 #include "app/game_application.h"
 #include "common/game_common.h"
 

@@ -1,7 +1,7 @@
 // The `wedding` executable: the desktop window by default, or with --headless the script
 // runner, which plays a script on a simulated clock and writes the trace. Either way the
 // game's application is made as the Android entry point makes it (appInit).
-#include "app/bridge_class.h"
+#include "common/bridge_class.h"
 #include "app/command_line.h"
 #include "app/game_application.h"
 #include "app/settings_location.h"

@@ -27,6 +27,8 @@ DressupPanels::DressupPanels(kite::Node& scene, DressupSpec spec,
                              std::function<void(float)> holdTouch)
     : scene_(scene), spec_(std::move(spec)), holdTouch_(std::move(holdTouch)) {
     itemPaging_ = {spec_.items.items, static_cast<int>(spec_.items.slots.size())};
+    itemPages_ = Pager(itemPaging_.lastPage() + 1);
+    categoryPages_ = Pager(static_cast<int>(spec_.categories.pages.size()));
 }
 
 kite::Sprite* DressupPanels::makeSprite(kite::Node& parent, const PanelSprite& look) {
@@ -121,10 +123,8 @@ void DressupPanels::showCategoryPage() {
         button->stopAllActions();
         button->setScale(0.0f);
     }
-    const int lastPage = static_cast<int>(side.pages.size()) - 1;
-    if (categoryNext_) categoryNext_->setOpacity(categoryPage_ == lastPage ? 150 : 255);
-    if (categoryPrevious_) categoryPrevious_->setOpacity(categoryPage_ == 0 ? 150 : 255);
-    const auto [first, last] = side.pages.at(static_cast<size_t>(categoryPage_));
+    categoryPages_.showEnds(categoryPrevious_, categoryNext_);
+    const auto [first, last] = side.pages.at(static_cast<size_t>(categoryPages_.page()));
     for (int c = first; c <= last; ++c) {
         categoryButton(c)->runAction(kite::act::elasticIn(
             kite::act::scaleTo(side.growSeconds, scaleAt(side.shownScales, c, 1.0f)),
@@ -145,10 +145,9 @@ void DressupPanels::showItemPage() {
             thumb->setScale(0.0f);
         }
     }
-    previousArrow_->setOpacity(itemPage_ == 0 ? 150 : 255);
-    firstShown_ = itemPaging_.first(itemPage_);
-    lastShown_ = itemPaging_.last(itemPage_);
-    nextArrow_->setOpacity(itemPage_ == itemPaging_.lastPage() ? 150 : 255);
+    itemPages_.showEnds(previousArrow_, nextArrow_);
+    firstShown_ = itemPaging_.first(itemPages_.page());
+    lastShown_ = itemPaging_.last(itemPages_.page());
     if (currentCategory_ == 0) return;
     const float grown = scaleAt(side.shownScales, currentCategory_, 1.0f);
     for (int i = firstShown_; i <= lastShown_; ++i) {
@@ -162,7 +161,7 @@ void DressupPanels::chooseCategory(int category) {
     TapButton();
     currentCategory_ = category;
     TapEffect(categoryButton(category));
-    itemPage_ = 0;
+    itemPages_.setPage(0);
     showItemPage();
 }
 
@@ -170,7 +169,7 @@ void DressupPanels::pageItems(int step) {
     kite::Sprite* arrow = step > 0 ? nextArrow_ : previousArrow_;
     TapItem();
     TapEffect(arrow);
-    itemPage_ += step;
+    itemPages_.step(step);
     showItemPage();
 }
 
@@ -178,7 +177,7 @@ void DressupPanels::pageCategories(int step) {
     kite::Sprite* arrow = step > 0 ? categoryNext_ : categoryPrevious_;
     TapItem();
     TapEffect(arrow);
-    categoryPage_ += step;
+    categoryPages_.step(step);
     showCategoryPage();
 }
 

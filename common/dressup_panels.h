@@ -20,6 +20,7 @@
 // Numbers of categories, items, pages and slots count from 1; pages from 0.
 #pragma once
 
+#include "common/pager.h"
 #include "kite.h"
 
 #include <functional>
@@ -119,8 +120,8 @@ public:
 
     // --- state and nodes, for the levels and their tests -------------------------------
     int currentCategory() const { return currentCategory_; }
-    int itemPage() const { return itemPage_; }
-    int categoryPage() const { return categoryPage_; }
+    int itemPage() const { return itemPages_.page(); }
+    int categoryPage() const { return categoryPages_.page(); }
     int firstShownItem() const { return firstShown_; }
     int lastShownItem() const { return lastShown_; }
     int selectedItem() const { return selectedItem_; }
@@ -162,8 +163,8 @@ private:
     kite::Sprite* categoryPrevious_ = nullptr;
 
     int currentCategory_ = 0;
-    int itemPage_ = 0;
-    int categoryPage_ = 0;
+    Pager itemPages_;
+    Pager categoryPages_;
     int firstShown_ = 0;
     int lastShown_ = 0;
     int selectedItem_ = 0;

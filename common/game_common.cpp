@@ -6,11 +6,41 @@ bool isIphone5 = false;
 int Music = 1;
 unsigned int SFX = 0;
 
+int WhichHairTouch = 0;
+int WhichBlushTouch = 0;
+int WhichEyeShadowTouch = 0;
+int WhichEyeLashTouch = 0;
+int WhichLipstickTouch = 0;
+int WhichEyeBallTouch = 0;
+int WhichEaringTouch = 0;
+int WhichNecklaceTouch = 0;
+int WhichBindiTouch = 0;
+int WhichNoseRingTouch = 0;
+int WhichDressTouch = 0;
+int WhichEyeLineTouch = 0;
+int WhichStickerTouch = 0;
+int WhichGlassTouch = 0;
+int WhichLegTouch = 0;
+int WhichCrownTouch = 0;
+int WhichSkirtTouch = 0;
+int WhichTopTouch = 0;
+int WhichEyeBrowTouch = 0;
+
+void clearLookSelection() {
+    for (int* selection : {&WhichHairTouch, &WhichBlushTouch, &WhichEyeShadowTouch,
+                           &WhichEyeLashTouch, &WhichLipstickTouch, &WhichEyeBallTouch,
+                           &WhichEaringTouch, &WhichNecklaceTouch, &WhichBindiTouch,
+                           &WhichNoseRingTouch, &WhichDressTouch}) {
+        *selection = 0;
+    }
+}
+
 void resetGameGlobals() {
     whichLevel = 0;
     isIphone5 = false;
     Music = 1;
     SFX = 0;
+    clearLookSelection();
 }
 
 kite::Size designSize() { return kite::Engine::current().designSize(); }

@@ -24,6 +24,33 @@ extern unsigned int SFX;
 // JNI path of the Java host's activity class, whose static methods the bridge calls.
 inline constexpr const char* AppActivityClassName = "com/kitestudio/wedding/AppActivity";
 
+// ---- the bride's look selection -------------------------------------------------------
+// Item 1..10 chosen for each part of the bride's look, 0 for the default picture. The makeup
+// level writes them, the bride's dress-up reads them, the spa clears them.
+extern int WhichHairTouch;
+extern int WhichBlushTouch;
+extern int WhichEyeShadowTouch;
+extern int WhichEyeLashTouch;
+extern int WhichLipstickTouch;
+extern int WhichEyeBallTouch;
+extern int WhichEaringTouch;
+extern int WhichNecklaceTouch;
+extern int WhichBindiTouch;
+extern int WhichNoseRingTouch;
+extern int WhichDressTouch;
+// Declared with the others for looks the game does not offer; nothing reads or writes them.
+extern int WhichEyeLineTouch;
+extern int WhichStickerTouch;
+extern int WhichGlassTouch;
+extern int WhichLegTouch;
+extern int WhichCrownTouch;
+extern int WhichSkirtTouch;
+extern int WhichTopTouch;
+extern int WhichEyeBrowTouch;
+
+// Sets the eleven used selections back to 0 (the spa's set-up).
+void clearLookSelection();
+
 // Puts the globals above back to the values a fresh process starts with (for test and
 // runner sessions that launch the game more than once in one process).
 void resetGameGlobals();

@@ -2,10 +2,9 @@
 // holds, the back key and the touch-end log line.
 #include "common/scene_frame.h"
 
-#include "app/bridge_class.h"
+#include "common/bridge_class.h"
 #include "common/game_common.h"
-#include "screens/level_screen.h"
-#include "screens/main_screen.h"
+#include "common/navigation.h"
 
 namespace {
 constexpr const char* kRegisterKey = "setTouchRegister";
@@ -102,12 +101,12 @@ void SceneFrame::backKeyPressed() {
         engine.end(0);
         return;
     case BackKey::Target::MainScreen:
-        engine.replaceScene(MainScreen::createScene(), back.fadeSeconds);
+        goToMainScreen(back.fadeSeconds);
         return;
     case BackKey::Target::LevelScreen:
         if (back.interstitial) BridgeClass::ShowFullScreenAd();
         if (background_ != nullptr) background_->runAction(kite::act::delay(kBackKeyGuardSeconds));
-        engine.replaceScene(LevelScreen::createScene(), back.fadeSeconds);
+        goToLevelScreen(back.fadeSeconds);
         return;
     }
 }

@@ -7,14 +7,16 @@
 //
 //     class MainScreen : public SceneOf<MainScreen> {
 //     public:
-//         static constexpr SceneValues kValues{"MainScreen", 0, 2.0f, InputHold::Dispatch,
-//             1.32f, 0, "pos[%d]=Vec2(%0.2f,%0.2f);", BackKey::quitApp()};
+//         static constexpr SceneValues kValues{
+//             .className = "MainScreen", .whichLevel = 0, .registrationDelay = 2.0f,
+//             .inputHold = InputHold::Dispatch, .backgroundStretch = 1.32f, .logNumberStart = 0,
+//             .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);", .backKey = BackKey::quitApp()};
 //         MainScreen() : SceneOf(kValues) {}
 //     protected:
 //         void buildContent() override;              // sets background_ among others
 //         void touchBegan(const kite::Touch&) override;   // touchPoint_ is already set
 //     };
-//     engine.replaceScene(MainScreen::createScene(), 1.0f);
+//     engine.runWithScene(MainScreen::createScene());
 #pragma once
 
 #include "kite.h"
@@ -118,7 +120,7 @@ protected:
     kite::KeyListener* keyListener_ = nullptr;
 
 private:
-    const SceneValues& values_;
+    SceneValues values_;
 };
 
 // The static factory and scene maker of a screen class T (T derives from SceneOf<T>).

@@ -20,6 +20,5 @@ const HaldiLook Haldi::kLook{
                      {476, 776}, {472, 724}, {469, 677}, {472, 625}, {472, 570}, {471, 520},
                      {472, 480}, {428, 599}, {425, 549}, {424, 498}, {425, 445}, {414, 393},
                      {416, 343}}},
-    .advertisements = false,
-    .nextLevel = 3,
+    .chrome = haldiChrome(false, 3),
 };

@@ -7,9 +7,11 @@
 
 class Haldi : public SceneOf<Haldi, HaldiCeremony> {
 public:
-    static constexpr SceneValues kValues{"Haldi", 2, 2.0f, InputHold::Listener, 1.27f, 1,
-                                         "Dumy[%d]->setPosition(Vec2(%0.2f, %0.2f));",
-                                         BackKey::toLevelScreen(0.5f, false)};
+    static constexpr SceneValues kValues{
+        .className = "Haldi", .whichLevel = 2, .registrationDelay = 2.0f,
+        .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
+        .touchEndFormat = "Dumy[%d]->setPosition(Vec2(%0.2f, %0.2f));",
+        .backKey = BackKey::toLevelScreen(0.5f, false)};
     static const HaldiLook kLook;
     Haldi() : SceneOf(kValues, kLook) {}
 };

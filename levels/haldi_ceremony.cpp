@@ -1,22 +1,19 @@
 // The haldi ceremony: nodes, the bowl and the leaf, the stroke and its check points, exits.
 #include "levels/haldi_ceremony.h"
 
-#include "app/bridge_class.h"
+#include "common/blink.h"
 #include "common/game_common.h"
-#include "common/level_table.h"
-#include "screens/level_screen.h"
 
 namespace {
 constexpr int kTopDepth = 9;          // panel, bowl, bowl leaf, closed eyes
 constexpr int kPaintDepth = 3;        // the paint target: above the scene, below the eyes
 constexpr int kLeafInHandDepth = 6;
 constexpr int kCheckPointDepth = 15;
-constexpr int kButtonDepth = 100;
 constexpr int kCompletedCount = kHaldiCheckPoints + 1;   // no later mark of this move completes
 } // namespace
 
 HaldiCeremony::HaldiCeremony(const SceneValues& values, const HaldiLook& look)
-    : SceneFrame(values), look_(look) {}
+    : LevelFrame(values, look.chrome), look_(look) {}
 
 kite::Sprite* HaldiCeremony::place(const HaldiPlace& where, int depth) {
     const kite::Vec2 at{where.at.x, where.at.y - offset_ * where.offsetShare};
@@ -24,7 +21,6 @@ kite::Sprite* HaldiCeremony::place(const HaldiPlace& where, int depth) {
 }
 
 void HaldiCeremony::buildContent() {
-    const kite::Size design = designSize();
     background_ = place(look_.background, 0);
     seat_ = place(look_.seat, 0);
     panel_ = place({"BB_panel.png", {383, 113}}, kTopDepth);
@@ -53,24 +49,10 @@ void HaldiCeremony::buildContent() {
     checkPoints_->onMark = [](int count) { kite::log("level done count%d", count); };
     checkPoints_->onComplete = [this] { completeLevel(); };
 
-    menuButton_ = createSprite(this, "setting_Menu.png", {60, design.height - 60 + offset_},
-                               kButtonDepth, 1.0f, 1.0f);
-    nextButton_ = createSprite(this, "setting_next.png",
-                               {design.width - 60, design.height - 60 + offset_}, kButtonDepth,
-                               1.0f, 1.0f);
-    nextButton_->setOpacity(0);
-
-    startBlink();
-    using namespace kite::act;
-    nextButton_->runAction(repeatForever(sequence(scaleTo(1.0f, 1.1f), scaleTo(1.0f, 1.0f))));
-}
-
-void HaldiCeremony::startBlink() {
-    using namespace kite::act;
+    createMenuButton();
+    createNextButton();
     // The pause between blinks is drawn once: every cycle of this visit is the same.
-    const float pause = 2.0f + 2.0f * randomReal(0.0f, 1.0f);
-    closedEyes_->runAction(repeatForever(
-        sequence(fadeTo(0.0f, 255), delay(0.2f), fadeTo(0.0f, 0), delay(pause))));
+    runBlink(closedEyes_, 2.0f + 2.0f * randomReal(0.0f, 1.0f));
 }
 
 void HaldiCeremony::reSetDraw() { canvas_->snapshot(); }
@@ -86,10 +68,8 @@ void HaldiCeremony::touchBegan(const kite::Touch&) {
         painting_ = true;
         paintedCharacter_->setOpacity(255);
         reSetDraw();
-    } else if (menuButton_->boundingBox().contains(point)) {
-        leaveForLevelScreen();
-    } else if (nextButton_->boundingBox().contains(point) && nextButton_->opacity() == 255) {
-        leaveForNextLevel();
+    } else {
+        touchButtons(point);
     }
 }
 
@@ -117,25 +97,10 @@ void HaldiCeremony::completeLevel() {
     const kite::Vec2 centre{384, 512};
     canvas_->clear();
     setParticle(this, centre, false);
-    nextButton_->setOpacity(255);
+    revealNext();
     checkPoints_->setCount(kCompletedCount);
     painting_ = false;
     leafInHand_->setVisible(false);
     bowlLeaf_->setVisible(true);
     setParticle(this, centre, true);
-}
-
-void HaldiCeremony::leaveForLevelScreen() {
-    if (look_.advertisements) BridgeClass::ShowFullScreenAd();
-    TapEffect(menuButton_);
-    TapButton();
-    kite::Engine::current().replaceScene(LevelScreen::createScene(), 0.0f);
-}
-
-void HaldiCeremony::leaveForNextLevel() {
-    if (look_.advertisements) BridgeClass::ShowFullScreenAd();
-    playSFX("next level.mp3");
-    TapEffect(nextButton_);
-    TapButton();
-    startLevel(look_.nextLevel, 1.0f);
 }

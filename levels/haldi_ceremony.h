@@ -10,7 +10,7 @@
 
 #include "common/check_points.h"
 #include "common/paint_canvas.h"
-#include "common/scene_frame.h"
+#include "common/level_frame.h"
 
 #include <array>
 #include <memory>
@@ -39,11 +39,18 @@ struct HaldiLook {
     // Where the paste leaves the leaf relative to the finger, from the leaf's content size.
     kite::Vec2 (*stampOffset)(kite::Size leaf) = nullptr;
     std::array<kite::Vec2, kHaldiCheckPoints> checkPoints{};
-    bool advertisements = false;  // the menu and next buttons ask the host for an ad first
-    int nextLevel = 0;            // the level the next button leads to
+    LevelChrome chrome;           // the menu and next buttons and where they lead
 };
 
-class HaldiCeremony : public SceneFrame {
+// The ceremony's menu and next buttons; `advertisements`: both ask the host for an ad first.
+constexpr LevelChrome haldiChrome(bool advertisements, int nextLevel) {
+    return {.menuExit = {.advertisement = advertisements},
+            .nextExit = {.advertisement = advertisements, .nextSound = true,
+                         .level = nextLevel, .fadeSeconds = 1.0f},
+            .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f}};
+}
+
+class HaldiCeremony : public LevelFrame {
 public:
     HaldiCeremony(const SceneValues& values, const HaldiLook& look);
 
@@ -63,12 +70,9 @@ protected:
 
 private:
     kite::Sprite* place(const HaldiPlace& where, int depth);
-    void startBlink();
     void completeLevel();
-    void leaveForLevelScreen();
-    void leaveForNextLevel();
 
-    const HaldiLook& look_;
+    HaldiLook look_;
     kite::Sprite* seat_ = nullptr;
     kite::Sprite* carpet_ = nullptr;
     kite::Sprite* character_ = nullptr;
@@ -78,8 +82,6 @@ private:
     kite::Sprite* bowl_ = nullptr;
     kite::Sprite* bowlLeaf_ = nullptr;
     kite::Sprite* leafInHand_ = nullptr;
-    kite::Sprite* menuButton_ = nullptr;
-    kite::Sprite* nextButton_ = nullptr;
     std::unique_ptr<PaintCanvas> canvas_;
     std::unique_ptr<CheckPoints> checkPoints_;
     bool painting_ = false;

@@ -1,16 +1,14 @@
 // The groom's dress-up: his layer, the panels' data, the buttons and the worn items.
 #include "levels/men_dressup.h"
 
-#include "app/bridge_class.h"
+#include "common/blink.h"
 #include "common/game_common.h"
-#include "common/level_table.h"
-#include "screens/level_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr std::uint8_t kChosenMark = 254;   // a worn item of a category chosen this visit
-constexpr int kHandMehandiLevel = 4;
 
 // A picture name with one or two numbers in it.
 std::string numbered(const char* format, int a) {
@@ -60,14 +58,10 @@ void MenDressup::buildContent() {
     CreateBottomPanel();
     CreateSidePanel();
 
-    menuButton_ = createSprite(this, "setting_Menu.png", {70, design.height - 60 + offset_}, 100, 1, 1);
-    nextButton_ = createSprite(this, "setting_next.png", {700, design.height - 60 + offset_}, 10, 1, 1);
-    nextButton_->setOpacity(0);
-    using namespace kite::act;
-    nextButton_->runAction(repeatForever(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f))));
+    createMenuButton();
+    createNextButton();
     if (isIphone5) {
-        menuButton_->setPosition(70, design.height - 60 + offset_);
-        nextButton_->setPosition(700, design.height - 190 + offset_);
+        nextButton()->setPosition(topPlace({.x = 700, .belowTop = 190}));
         characterLayer_->setScale(1.2f);
     }
 }
@@ -78,9 +72,7 @@ void MenDressup::createCharacter() {
     face_ = createSprite(characterLayer_, "MD_Face.png", {250, 830}, 2, 1, 1);
     blinkOverlay_ = createSprite(characterLayer_, "GSV_Character3.png", {249, 854}, 3, 0.35f, 0.35f);
     blinkOverlay_->setOpacity(0);
-    using namespace kite::act;
-    blinkOverlay_->runAction(repeatForever(
-        sequence(fadeTo(0.0f, 255), delay(0.2f), fadeTo(0.0f, 0), delay(3.5f))));
+    runBlink(blinkOverlay_, 3.5f);
 
     worn_[0] = createSprite(characterLayer_, numbered("MDV_Panel%d_UI%d.png", 1, 0), {249, 410}, 3, 1, 1);
     worn_[1] = createSprite(characterLayer_, numbered("MDV_Panel%d_UI%d.png", 2, 1), {266, 648}, 3, 1, 1);
@@ -98,25 +90,6 @@ void MenDressup::touchBegan(const kite::Touch&) {
     panels_->touchBegan(touchPoint_);
 }
 
-void MenDressup::touchButtons(kite::Vec2 point) {
-    if (menuButton_->boundingBox().contains(point)) {
-        BridgeClass::ShowFullScreenAd();
-        TapEffect(menuButton_);
-        TapButton();
-        kite::Engine::current().audio().stopAllEffects();
-        kite::Engine::current().replaceScene(LevelScreen::createScene(), 0.0f);
-    } else if (nextButton_->boundingBox().contains(point) && nextButton_->opacity() == 255) {
-        BridgeClass::ShowFullScreenAd();
-        playSFX("next level.mp3");
-        HoldTouchOFF(2.0f);
-        TapItem();
-        TapEffect(nextButton_);
-        using namespace kite::act;
-        background_->runAction(
-            sequence(delay(0.5f), callFunc([] { startLevel(kHandMehandiLevel, 0.5f); })));
-    }
-}
-
 void MenDressup::wear(int category, int item) {
     kite::Sprite* worn = worn_.at(static_cast<size_t>(category - 1));
     // The burst takes the worn item's place as it is, although that is in the character
@@ -125,12 +98,10 @@ void MenDressup::wear(int category, int item) {
     worn->setOpacity(kChosenMark);
     worn->setVisible(true);
     worn->setTexture(numbered("MDV_Panel%d_UI%d.png", category, item));
+    chosen_.at(static_cast<size_t>(category - 1)) = true;
 
-    for (const kite::Sprite* w : worn_) {
-        if (w->opacity() != kChosenMark) return;
-    }
-    if (nextButton_->opacity() != 0) return;
-    nextButton_->setOpacity(255);
+    if (!std::all_of(chosen_.begin(), chosen_.end(), [](bool c) { return c; })) return;
+    if (!revealNext()) return;
     const kite::Size design = designSize();
     setParticle(this, {design.width / 2, design.height / 2}, true);
 }

@@ -4,18 +4,27 @@
 #pragma once
 
 #include "common/dressup_panels.h"
-#include "common/scene_frame.h"
+#include "common/level_frame.h"
 
 #include <array>
 #include <memory>
 
-class MenDressup : public SceneOf<MenDressup> {
+class MenDressup : public SceneOf<MenDressup, LevelFrame> {
 public:
-    static constexpr SceneValues kValues{"MenDressup", 3, 2.0f, InputHold::Listener, 1.27f, 0,
-                                         "pos[%d]=Vec2(%0.2f,%0.2f);",
-                                         BackKey::toLevelScreen(0.5f, true)};
+    static constexpr SceneValues kValues{
+        .className = "MenDressup", .whichLevel = 3, .registrationDelay = 2.0f,
+        .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 0,
+        .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
+        .backKey = BackKey::toLevelScreen(0.5f, true)};
     static constexpr int kCategories = 3;
-    MenDressup() : SceneOf(kValues) {}
+    static constexpr LevelChrome kChrome{
+        .menu = {.place = {.x = 70}},
+        .next = {.place = {.x = 700}, .depth = 10},
+        .menuExit = {.advertisement = true, .stopAllEffects = true},
+        .nextExit = {.advertisement = true, .nextSound = true, .holdSeconds = 2.0f,
+                     .wait = ExitWait::Background, .level = 4, .fadeSeconds = 0.5f},
+        .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 0.2f}};
+    MenDressup() : SceneOf(kValues, kChrome) {}
 
     void CreateBottomPanel();
     void CreateSidePanel();
@@ -29,7 +38,6 @@ protected:
 
 private:
     void createCharacter();
-    void touchButtons(kite::Vec2 point);
     void wear(int category, int item);
 
     std::unique_ptr<DressupPanels> panels_;
@@ -37,6 +45,5 @@ private:
     kite::Sprite* face_ = nullptr;
     kite::Sprite* blinkOverlay_ = nullptr;
     std::array<kite::Sprite*, kCategories> worn_{};   // [category - 1]
-    kite::Sprite* menuButton_ = nullptr;
-    kite::Sprite* nextButton_ = nullptr;
+    std::array<bool, kCategories> chosen_{};          // an item of the category worn this visit
 };

@@ -20,6 +20,5 @@ const HaldiLook MenHaldi::kLook{
                      {588, 464}, {576, 512}, {185, 524}, {565, 532}, {577, 507}, {584, 475},
                      {595, 442}, {489, 329}, {427, 329}, {377, 337}, {333, 346}, {266, 304},
                      {199, 316}}},
-    .advertisements = true,
-    .nextLevel = 2,
+    .chrome = haldiChrome(true, 2),
 };

@@ -7,9 +7,11 @@
 
 class MenHaldi : public SceneOf<MenHaldi, HaldiCeremony> {
 public:
-    static constexpr SceneValues kValues{"MenHaldi", 1, 2.0f, InputHold::Listener, 1.27f, 1,
-                                         "Dumy[%d]->setPosition(Vec2(%0.2f, %0.2f));",
-                                         BackKey::toLevelScreen(0.5f, true)};
+    static constexpr SceneValues kValues{
+        .className = "MenHaldi", .whichLevel = 1, .registrationDelay = 2.0f,
+        .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
+        .touchEndFormat = "Dumy[%d]->setPosition(Vec2(%0.2f, %0.2f));",
+        .backKey = BackKey::toLevelScreen(0.5f, true)};
     static const HaldiLook kLook;
     MenHaldi() : SceneOf(kValues, kLook) {}
 };

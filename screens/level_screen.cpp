@@ -2,7 +2,6 @@
 #include "screens/level_screen.h"
 
 #include "common/game_common.h"
-#include "screens/main_screen.h"
 
 #include <string>
 #include <vector>
@@ -11,9 +10,6 @@ using namespace kite;
 
 namespace {
 constexpr Vec2 kPicturePosition{393, 485};
-constexpr std::uint8_t kActive = 255;
-constexpr std::uint8_t kDisabled = 150;
-constexpr int kLastIndex = kLevelCount - 1;
 }
 
 void LevelScreen::buildContent() {
@@ -29,15 +25,11 @@ void LevelScreen::buildContent() {
         levelPictures_[i]->setScale(i == 0 ? 1.0f : 0.0f);
     }
     nextButton_ = createSprite(this, "setting_next.png", {711, 512}, 0, 1, 1);
-    nextButton_->setOpacity(kActive);
     previousButton_ = createSprite(this, "setting_next.png", {62, 512}, 0, 1, 1);
-    previousButton_->setOpacity(kDisabled);
     previousButton_->setFlippedX(true);
 
     if (whichLevel >= 1 && whichLevel <= kLevelCount) showReturningLevel();
-
-    if (currentIndex_ > 0) previousButton_->setOpacity(kActive);
-    if (currentIndex_ > kLastIndex - 1) nextButton_->setOpacity(kDisabled);
+    pages_.showEnds(previousButton_, nextButton_);
 
     homeButton_ = createSprite(this, "home.png", {70, design.height - 70 + offset_}, 0, 1, 1);
     const float angle1 = randomIn(1.0f, 5.0f);
@@ -50,9 +42,9 @@ void LevelScreen::buildContent() {
 
 // Back from a level: its picture over picture 1, behind the loading animation.
 void LevelScreen::showReturningLevel() {
-    currentIndex_ = whichLevel - 1;
-    log("next%d", currentIndex_);
-    levelPictures_[currentIndex_]->setScale(1);
+    pages_.setPage(whichLevel - 1);
+    log("next%d", pages_.page());
+    levelPictures_[pages_.page()]->setScale(1);
     loadingOverlay_->setScale(1);
     loadingOverlay_->runAction(act::sequence(
         act::delay(0.5f),
@@ -66,9 +58,8 @@ void LevelScreen::NextPreviousMethod() {
         picture->stopAllActions();
         picture->setScale(0);
     }
-    nextButton_->setOpacity(currentIndex_ == kLastIndex ? kDisabled : kActive);
-    previousButton_->setOpacity(currentIndex_ == 0 ? kDisabled : kActive);
-    levelPictures_[currentIndex_]->runAction(act::elasticOut(act::scaleTo(1.0f, 1.0f), 1.0f));
+    pages_.showEnds(previousButton_, nextButton_);
+    levelPictures_[pages_.page()]->runAction(act::elasticOut(act::scaleTo(1.0f, 1.0f), 1.0f));
 }
 
 void LevelScreen::LevelRedirect() {
@@ -79,22 +70,22 @@ void LevelScreen::LevelRedirect() {
 void LevelScreen::touchBegan(const Touch&) {
     const auto usable = [this](Sprite* button) {
         return button->boundingBox().contains(touchPoint_) && !button->busy() &&
-               button->opacity() == kActive;
+               button->opacity() == Pager::kActive;
     };
     if (usable(nextButton_)) {
         TapItem();
         TapEffect(nextButton_);
-        ++currentIndex_;
+        pages_.step(+1);
         NextPreviousMethod();
         playSFX("nextbutton.mp3");
     } else if (homeButton_->boundingBox().contains(touchPoint_)) {
         TapItem();
         TapEffect(homeButton_);
-        Engine::current().replaceScene(MainScreen::createScene(), 1.0f);
+        goToMainScreen(1.0f);
     } else if (usable(previousButton_)) {
         TapItem();
         TapEffect(previousButton_);
-        --currentIndex_;
+        pages_.step(-1);
         NextPreviousMethod();
         playSFX("Back.mp3");
     } else {

@@ -3,17 +3,19 @@
 // picture again behind a short loading animation.
 #pragma once
 
-#include "common/level_table.h"
+#include "common/navigation.h"
+#include "common/pager.h"
 #include "common/scene_frame.h"
 
 #include <array>
 
 class LevelScreen : public SceneOf<LevelScreen> {
 public:
-    static constexpr SceneValues kValues{"LevelScreen", SceneValues::kReadsLevel, 2.0f,
-                                         InputHold::Dispatch, 1.32f, 0,
-                                         "pos[%d]=Vec2(%0.2f,%0.2f);",
-                                         BackKey::toMainScreen(0.5f)};
+    static constexpr SceneValues kValues{
+        .className = "LevelScreen", .whichLevel = SceneValues::kReadsLevel,
+        .registrationDelay = 2.0f, .inputHold = InputHold::Dispatch, .backgroundStretch = 1.32f,
+        .logNumberStart = 0, .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
+        .backKey = BackKey::toMainScreen(0.5f)};
     LevelScreen() : SceneOf(kValues) {}
 
     // Shows the picture at the current index and sets the two buttons' states.
@@ -21,7 +23,7 @@ public:
     // Starts the level whose number is in whichLevel (scheduled after a picture tap).
     void LevelRedirect();
 
-    int currentIndex() const { return currentIndex_; }
+    int currentIndex() const { return pages_.page(); }
 
 protected:
     void buildContent() override;
@@ -31,7 +33,7 @@ private:
     void showReturningLevel();
 
     std::array<kite::Sprite*, kLevelCount> levelPictures_{};
-    int currentIndex_ = 0;
+    Pager pages_{kLevelCount};   // the current index: the picture shown
     kite::Sprite* nextButton_ = nullptr;
     kite::Sprite* previousButton_ = nullptr;
     kite::Sprite* homeButton_ = nullptr;

@@ -1,9 +1,10 @@
 // The title screen's nodes, their idle animations and its four buttons.
 #include "screens/main_screen.h"
 
-#include "app/bridge_class.h"
+#include "common/blink.h"
+#include "common/bridge_class.h"
 #include "common/game_common.h"
-#include "screens/level_screen.h"
+#include "common/navigation.h"
 
 using namespace kite;
 
@@ -36,8 +37,7 @@ void MainScreen::buildCharacter() {
 
     eyeOverlay_ = createSprite(character_, "Main_Boy-Eb.png", {518, 697}, 2, 1, 1);
     eyeOverlay_->setOpacity(0);
-    eyeOverlay_->runAction(act::repeatForever(act::sequence(
-        act::fadeIn(0.0f), act::delay(0.2f), act::fadeOut(0.0f), act::delay(randomIn(2.0f, 6.0f)))));
+    runBlink(eyeOverlay_, randomIn(2.0f, 6.0f));
 
     positions_[1] = {538, 454};
     positions_[2] = {320, 462};
@@ -76,7 +76,7 @@ void MainScreen::touchBegan(const Touch&) {
         HoldTouchOFF(2.0f);
         setParticle(this, playButton_->position(), false);
         background_->runAction(act::sequence(act::delay(0.5f), act::callFunc([] {
-            Engine::current().replaceScene(LevelScreen::createScene(), 1.0f);
+            goToLevelScreen(1.0f);
         })));
     } else if (moreAppsButton_->boundingBox().contains(touchPoint_)) {
         playSound("More apps.mp3");
@@ -90,9 +90,12 @@ void MainScreen::touchBegan(const Touch&) {
         TapEffect(rateUsButton_);
         HoldTouchOFF(0.5f);
         BridgeClass::openRateUs();
-    } else if (soundButton_->boundingBox().contains(touchPoint_) && soundButton_->opacity() == 255) {
+    } else if (soundButton_->boundingBox().contains(touchPoint_) && !soundSwitching_) {
+        // Shown dimmed while it fades back in; taps wait for the fade to end.
+        soundSwitching_ = true;
         soundButton_->setOpacity(254);
-        soundButton_->runAction(act::fadeIn(0.5f));
+        soundButton_->runAction(act::sequence(act::fadeIn(0.5f),
+                                              act::callFunc([this] { soundSwitching_ = false; })));
         TapItem();
         TapEffect(soundButton_);
         Audio& audio = Engine::current().audio();

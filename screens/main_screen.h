@@ -8,8 +8,10 @@
 
 class MainScreen : public SceneOf<MainScreen> {
 public:
-    static constexpr SceneValues kValues{"MainScreen", 0, 2.0f, InputHold::Dispatch, 1.32f, 0,
-                                         "pos[%d]=Vec2(%0.2f,%0.2f);", BackKey::quitApp()};
+    static constexpr SceneValues kValues{
+        .className = "MainScreen", .whichLevel = 0, .registrationDelay = 2.0f,
+        .inputHold = InputHold::Dispatch, .backgroundStretch = 1.32f, .logNumberStart = 0,
+        .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);", .backKey = BackKey::quitApp()};
     MainScreen() : SceneOf(kValues) {}
 
 protected:
@@ -24,6 +26,7 @@ private:
     kite::Sprite* moreAppsButton_ = nullptr;
     kite::Sprite* rateUsButton_ = nullptr;
     kite::Sprite* soundButton_ = nullptr;
+    bool soundSwitching_ = false;   // between a press and the end of its fade
     kite::Sprite* character_ = nullptr;
     kite::Sprite* eyeOverlay_ = nullptr;
     kite::Sprite* garland1_ = nullptr;

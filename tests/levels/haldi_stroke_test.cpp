@@ -250,7 +250,7 @@ TEST_P(HaldiStroke, ExitsAskForAnAdvertisementOnlyInTheGroomsLevel) {
         const int leaving = run.findScene(exit.scene);
         EXPECT_GE(leaving, 0);
         const int ads = run.count("host", "ShowFullScreenAd");
-        EXPECT_EQ(ads, look().advertisements ? 1 : 0);
+        EXPECT_EQ(ads, look().chrome.menuExit.advertisement ? 1 : 0);
         if (ads > 0) {
             EXPECT_LT(run.find("host", "ShowFullScreenAd"), leaving);
         }

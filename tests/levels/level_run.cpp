@@ -2,6 +2,7 @@
 #include "level_run.h"
 
 #include "app/game_application.h"
+#include "app/level_table.h"
 #include "build_config.h"
 #include "common/game_common.h"
 #include "headless/runner.h"
@@ -31,6 +32,7 @@ public:
             engine.setView(std::make_unique<kite::View>("gameView", engine.windowSize()));
         engine.view()->setDesignResolutionExactFit(kPortraitDesign);
         isIphone5 = tall_;
+        wireNavigation();
         engine.runWithScene(maker_());
         return true;
     }

@@ -7,7 +7,7 @@
 //     DumpNode next = run.lastDump().withPicture("setting_next.png").front();
 #pragma once
 
-#include "common/level_table.h"
+#include "common/navigation.h"
 #include "kite.h"
 
 #include <string>

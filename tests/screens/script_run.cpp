@@ -1,7 +1,7 @@
 // The script runs of the screen tests.
 #include "script_run.h"
 
-#include "app/bridge_class.h"
+#include "common/bridge_class.h"
 #include "app/game_application.h"
 #include "common/game_common.h"
 

@@ -4,7 +4,7 @@
 #include "game_harness.h"
 #include "java_vm.h"
 
-#include "app/bridge_class.h"
+#include "common/bridge_class.h"
 #include "common/game_common.h"
 #include "jni/jni_host.h"
 

@@ -3,7 +3,7 @@
 #include "game_harness.h"
 #include "java_vm.h"
 
-#include "app/bridge_class.h"
+#include "common/bridge_class.h"
 #include "jni/jni_host.h"
 
 #include <gtest/gtest.h>

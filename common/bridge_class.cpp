@@ -1,5 +1,5 @@
 // The bridge's calls to the Java host and the work of the host's banner report.
-#include "app/bridge_class.h"
+#include "common/bridge_class.h"
 
 #include "common/game_common.h"
 #include "kite.h"

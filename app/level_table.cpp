@@ -1,0 +1,38 @@
+// The level table and the navigation wired to it.
+#include "app/level_table.h"
+
+#include "levels/haldi.h"
+#include "levels/men_dressup.h"
+#include "levels/men_haldi.h"
+#include "screens/level_screen.h"
+#include "screens/main_screen.h"
+
+#include <array>
+
+namespace {
+// Entry i is level i + 1; null while that level scene is not built.
+constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
+    &MenHaldi::createScene,     // 1
+    &Haldi::createScene,        // 2
+    &MenDressup::createScene,   // 3
+    nullptr,                    // 4 HandMehandi
+    nullptr,                    // 5 LegMehandi
+    nullptr,                    // 6 SpaView
+    nullptr,                    // 7 MakeupView
+    nullptr,                    // 8 DressupView
+    nullptr,                    // 9 GhodiView
+    nullptr,                    // 10 WeddingView
+    nullptr,                    // 11 StageProgram
+};
+} // namespace
+
+SceneMaker levelSceneMaker(int number) {
+    if (number < 1 || number > kLevelCount) return nullptr;
+    return kLevelMakers[static_cast<size_t>(number - 1)];
+}
+
+void wireNavigation() {
+    setNavigation({.mainScreen = &MainScreen::createScene,
+                   .levelScreen = &LevelScreen::createScene,
+                   .level = &levelSceneMaker});
+}

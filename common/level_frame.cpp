@@ -1,0 +1,95 @@
+// The level frame: the buttons, their exits and the next button's reveal.
+#include "common/level_frame.h"
+
+#include "common/bridge_class.h"
+#include "common/game_common.h"
+#include "common/navigation.h"
+
+namespace {
+void goTo(const LevelExit& exit) {
+    if (exit.level == 0) {
+        goToLevelScreen(exit.fadeSeconds);
+    } else {
+        startLevel(exit.level, exit.fadeSeconds);
+    }
+}
+} // namespace
+
+LevelFrame::LevelFrame(const SceneValues& values, const LevelChrome& chrome)
+    : SceneFrame(values), chrome_(chrome) {}
+
+kite::Vec2 LevelFrame::topPlace(const TopPlace& place) const {
+    const kite::Size design = designSize();
+    return {place.fromRight ? design.width - place.x : place.x,
+            design.height - place.belowTop + offset_};
+}
+
+kite::Sprite* LevelFrame::createMenuButton() {
+    menuButton_ = createSprite(this, "setting_Menu.png", topPlace(chrome_.menu.place),
+                               chrome_.menu.depth, 1.0f, 1.0f);
+    return menuButton_;
+}
+
+kite::Sprite* LevelFrame::createNextButton() {
+    nextButton_ = createSprite(this, "setting_next.png", topPlace(chrome_.next.place),
+                               chrome_.next.depth, 1.0f, 1.0f);
+    if (chrome_.reveal.style == RevealStyle::Appear) {
+        nextButton_->setOpacity(0);
+        startPulse();
+    } else {
+        nextButton_->setScale(0.0f);
+    }
+    return nextButton_;
+}
+
+void LevelFrame::startPulse() {
+    using namespace kite::act;
+    const NextReveal& reveal = chrome_.reveal;
+    nextButton_->runAction(repeatForever(sequence(scaleTo(reveal.pulseSeconds, reveal.pulseScale),
+                                                  scaleTo(reveal.pulseSeconds, 1.0f))));
+}
+
+bool LevelFrame::revealNext() {
+    if (nextRevealed_) return false;
+    nextRevealed_ = true;
+    if (chrome_.reveal.style == RevealStyle::Appear) {
+        nextButton_->setOpacity(255);
+    } else {
+        startPulse();
+    }
+    return true;
+}
+
+bool LevelFrame::touchButtons(kite::Vec2 point) {
+    if (menuButton_ != nullptr && menuButton_->boundingBox().contains(point)) {
+        leave(chrome_.menuExit, menuButton_);
+        return true;
+    }
+    if (nextButton_ != nullptr && nextRevealed_ && nextButton_->boundingBox().contains(point)) {
+        leave(chrome_.nextExit, nextButton_);
+        return true;
+    }
+    return false;
+}
+
+void LevelFrame::leave(const LevelExit& exit, kite::Sprite* button) {
+    if (exit.nextSound && exit.soundBeforeAdvertisement) playSFX("next level.mp3");
+    if (exit.advertisement) BridgeClass::ShowFullScreenAd();
+    if (exit.nextSound && !exit.soundBeforeAdvertisement) playSFX("next level.mp3");
+    if (exit.holdSeconds > 0.0f) HoldTouchOFF(exit.holdSeconds);
+    TapButton();
+    if (exit.press == ExitPress::Bounce) TapEffect(button);
+    if (exit.stopAllEffects) kite::Engine::current().audio().stopAllEffects();
+
+    using namespace kite::act;
+    const LevelExit to = exit;
+    if (exit.press == ExitPress::Squeeze) {
+        button->runAction(sequence(scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f),
+                                   callFunc([to] { goTo(to); })));
+    } else if (exit.wait == ExitWait::None) {
+        goTo(exit);
+    } else {
+        kite::Node* waiter = exit.wait == ExitWait::Background ? background_ : button;
+        waiter->runAction(sequence(delay(exit.waitSeconds), callFunc([to] { goTo(to); })));
+    }
+}

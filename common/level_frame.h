@@ -1,0 +1,109 @@
+// The frame of a level scene on top of the scene frame: its menu and next buttons, how each
+// leaves (advertisement, sounds, hold, press, wait, fade, destination) and how the next
+// button is revealed when the level is done. A level states these as data (LevelChrome)
+// and derives through SceneOf<Level, LevelFrame> (or a mechanism derived from LevelFrame):
+//
+//     static constexpr LevelChrome kChrome{
+//         .menu = {.place = {.x = 60}},
+//         .next = {.place = {.x = 60, .fromRight = true}},
+//         .menuExit = {.advertisement = true, .press = ExitPress::Bounce},
+//         .nextExit = {.advertisement = true, .nextSound = true, .level = 2, .fadeSeconds = 1},
+//         .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f},
+//     };
+//     createMenuButton(); createNextButton();     // in buildContent, where they belong
+//     if (touchButtons(touchPoint_)) return;       // in touchBegan, where they are tested
+//     revealNext();                                // when the level is done (once)
+#pragma once
+
+#include "common/scene_frame.h"
+
+// A place near the top edge: (x, H - belowTop + offset), x counted from the right edge
+// when fromRight is set, so that it stays near the edge on tall screens.
+struct TopPlace {
+    float x = 60.0f;
+    float belowTop = 60.0f;
+    bool fromRight = false;
+};
+
+struct ButtonLook {
+    TopPlace place;
+    int depth = 100;
+};
+
+// What the button does to itself when pressed.
+enum class ExitPress {
+    None,
+    Bounce,    // TapEffect: 0.1 larger and back in 0.4 s
+    Squeeze,   // to 0.9 in 0.2 s and back to 1.0 in 0.2 s, then it leaves
+};
+
+// Which node runs the wait before leaving (the background's wait also keeps the back key
+// out, through its busy test).
+enum class ExitWait { None, Background, Button };
+
+// One exit, carried out in this order: the next sound when it comes first, the
+// advertisement, the next sound, the input hold, the click, the press, stopping every
+// effect, then leaving (at once, or after the wait, or after the squeeze).
+struct LevelExit {
+    bool advertisement = false;             // BridgeClass::ShowFullScreenAd()
+    bool nextSound = false;                 // playSFX("next level.mp3")
+    bool soundBeforeAdvertisement = false;
+    float holdSeconds = 0.0f;               // HoldTouchOFF; 0 = no hold
+    ExitPress press = ExitPress::Bounce;
+    bool stopAllEffects = false;
+    ExitWait wait = ExitWait::None;
+    float waitSeconds = 0.5f;
+    int level = 0;                          // 0 = the level screen, else that level
+    float fadeSeconds = 0.0f;               // 0 = no transition
+};
+
+enum class RevealStyle {
+    Appear,   // hidden (opacity 0) and pulsing from set-up; shown when the level is done
+    GrowIn,   // scale 0 from set-up; the pulse starts when the level is done, growing it in
+};
+
+struct NextReveal {
+    RevealStyle style = RevealStyle::Appear;
+    float pulseScale = 1.1f;
+    float pulseSeconds = 0.2f;   // each half of the pulse
+};
+
+struct LevelChrome {
+    ButtonLook menu;
+    ButtonLook next{.place = {.x = 60.0f, .fromRight = true}};
+    LevelExit menuExit;
+    LevelExit nextExit;
+    NextReveal reveal;
+};
+
+class LevelFrame : public SceneFrame {
+public:
+    LevelFrame(const SceneValues& values, const LevelChrome& chrome);
+
+    const LevelChrome& chrome() const { return chrome_; }
+    kite::Sprite* menuButton() const { return menuButton_; }
+    kite::Sprite* nextButton() const { return nextButton_; }
+    bool nextRevealed() const { return nextRevealed_; }
+
+    // Shows the next button (and starts its pulse for GrowIn); true the first time only.
+    bool revealNext();
+
+protected:
+    kite::Sprite* createMenuButton();
+    kite::Sprite* createNextButton();
+    kite::Vec2 topPlace(const TopPlace& place) const;
+
+    // The menu button, then the next button once revealed; true when one of them took the
+    // touch.
+    bool touchButtons(kite::Vec2 point);
+    // Carries out `exit` pressed on `button`.
+    void leave(const LevelExit& exit, kite::Sprite* button);
+
+private:
+    void startPulse();
+
+    LevelChrome chrome_;
+    kite::Sprite* menuButton_ = nullptr;
+    kite::Sprite* nextButton_ = nullptr;
+    bool nextRevealed_ = false;
+};

@@ -1,0 +1,3 @@
+// Builds: common may include itself and the engine.
+#include "common/game_common.h"
+#include "kite.h"
