@@ -1,12 +1,14 @@
-// Sound recipes: make a WAV (espeak-ng, sox synth or the music synth), finish it with
-// sox and encode it with lame at a fixed bit rate.
+// Sound recipes: make a WAV (festival or espeak-ng, sox synth or the music synth), shape it
+// with sox, bring it to its loudness and encode it with lame at a fixed bit rate.
 #include "sound.h"
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "loudness.h"
 #include "music.h"
 #include "run_tool.h"
 
@@ -26,40 +28,82 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
+void append(std::vector<std::string>& command, const std::string& effects) {
+    for (const std::string& w : words(effects)) command.push_back(w);
+}
+
+// Loudness by recipe (RMS level, peak ceiling, dB below full scale): praise stands out a
+// little over the effects, the music sits under both. Two sparkles, a voice and the music
+// together stay under full scale.
+struct Loudness {
+    const char* rms;
+    const char* peak;
+};
+
+Loudness loudnessOf(const std::string& recipe) {
+    if (recipe == "speak") return {"-21", "-10"};
+    if (recipe == "music") return {"-29", "-13"};
+    return {"-26", "-12"};
+}
+
+// The words in the natural festival voice; espeak-ng where festival or its voice is missing.
+void speak(const Resource& r, const std::string& workDir, const std::string& out) {
+    const std::string text = workDir + "/words.txt";
+    std::ofstream(text) << param(r, "text", "") << '\n';
+    try {
+        runTool({"text2wave", "-eval", "(" + param(r, "festival", "voice_cmu_us_slt_arctic_hts") + ")", text,
+                 "-o", out});
+        return;
+    } catch (const std::exception&) {
+        std::remove(out.c_str());
+    }
+    runTool({"espeak-ng", "-v", param(r, "voice", "en-us+f3"), "-s", param(r, "speed", "150"), "-p",
+             param(r, "pitch", "55"), "-w", out, param(r, "text", "")});
+}
+
 }  // namespace
 
 void makeSound(const Resource& r, const std::string& workDir, const std::string& outputPath) {
     const std::string raw = workDir + "/raw.wav";
+    const std::string shaped = workDir + "/shaped.wav";
     const std::string finished = workDir + "/finished.wav";
-    std::vector<std::string> finish = {"sox", "-R", "-D", raw, "-r", "44100", "-c", "1", "-b", "16", finished};
+    // Shaped at 32 bits so that the loudness gain afterwards adds no rounding noise.
+    std::vector<std::string> shape = {"sox", "-R", "-D", raw, "-r", "44100", "-c", "1", "-b", "32", shaped};
     if (r.recipe == "speak") {
-        runTool({"espeak-ng", "-v", param(r, "voice", "en-us+f3"), "-s", param(r, "speed", "150"),
-                 "-p", param(r, "pitch", "55"), "-w", raw, param(r, "text", "")});
+        const std::string speech = workDir + "/speech.wav";
+        speak(r, workDir, speech);
         const std::string lead = param(r, "lead", "");
-        if (!lead.empty()) {
+        if (lead.empty()) {
+            runTool({"sox", "-R", "-D", speech, "-r", "44100", "-c", "1", "-b", "16", raw});
+        } else {
             // A synthesized sound before the words (the camera's shutter click).
-            const std::string speech = workDir + "/speech.wav";
             const std::string before = workDir + "/lead.wav";
-            std::rename(raw.c_str(), speech.c_str());
-            std::vector<std::string> synth = {"sox", "-R", "-D", "-n", "-r", "22050", "-c", "1", "-b", "16", before};
-            for (const std::string& w : words(lead)) synth.push_back(w);
+            const std::string resampled = workDir + "/speech44.wav";
+            std::vector<std::string> synth = {"sox", "-R", "-D", "-n", "-r", "44100", "-c", "1", "-b", "16", before};
+            append(synth, lead);
             runTool(synth);
-            runTool({"sox", "-R", "-D", before, speech, raw});
+            runTool({"sox", "-R", "-D", speech, "-r", "44100", "-c", "1", "-b", "16", resampled});
+            runTool({"sox", "-R", "-D", before, resampled, raw});
         }
-        for (const std::string& w : words("highpass 120 norm -1")) finish.push_back(w);
+        append(shape, "highpass 120 " + param(r, "shape", ""));
     } else if (r.recipe == "sox") {
         std::vector<std::string> synth = {"sox", "-R", "-D", "-n", "-r", "44100", "-c", param(r, "channels", "1"),
                                           "-b", "16", raw};
-        for (const std::string& w : words(param(r, "effects", ""))) synth.push_back(w);
+        append(synth, param(r, "effects", ""));
         runTool(synth);
-        for (const std::string& w : words("norm " + param(r, "level", "-3"))) finish.push_back(w);
     } else if (r.recipe == "music") {
         writeMusicWav(raw, std::stod(param(r, "seconds", "24")));
-        for (const std::string& w : words("equalizer 3000 1q -2 norm -3")) finish.push_back(w);
+        // A gentle compressor evens the drum hits against the drone, so the loop can sit
+        // low in the mix and still be heard.
+        append(shape, "equalizer 3000 1q -2 compand 0.003,0.15 6:-60,-60,-30,-26,-18,-20,-6,-15,0,-14 0 -90 0.01");
     } else {
         throw std::runtime_error(r.file + ": unknown sound recipe " + r.recipe);
     }
-    runTool(finish);
+    runTool(shape);
+    const Loudness target = loudnessOf(r.recipe);
+    const double gain = loudnessGain(measureLevel(readWavSamples(shaped)), std::stod(param(r, "rms", target.rms)),
+                                     std::stod(param(r, "peak", target.peak)));
+    runTool({"sox", "-R", "-D", shaped, "-b", "16", finished, "gain", std::to_string(gain)});
     runTool({"lame", "--quiet", "-m", "m", "-b", param(r, "kbps", "96"), finished, outputPath});
 }
 

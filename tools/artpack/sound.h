@@ -1,9 +1,11 @@
 // Sounds of the pack, encoded as MP3 with lame. Recipes:
-//   speak  text="..." [voice=en-us+f3] [speed=150] [pitch=50]   spoken with espeak-ng,
-//          [lead="sox effects"] a synthesized sound before the words
+//   speak  text="..." [festival=voice_cmu_us_slt_arctic_hts]    spoken by festival, else by
+//          [voice=en-us+f3] [speed=150] [pitch=50]             espeak-ng with these;
+//          [lead="sox effects"] a synthesized sound before the words, [shape="sox effects"]
 //   sox    effects="synth 0.5 sine 880 ..." [channels=1]         synthesized by sox
 //   music  [seconds=24]                                         the background loop
-// Every recipe is finished by sox (rate, gain) before lame encodes it.
+// Every recipe is finished by sox (rate, loudness) before lame encodes it; [rms=DB] and
+// [peak=DB] change the recipe's loudness (see loudness.h).
 #pragma once
 
 #include <string>
