@@ -1,6 +1,7 @@
 // The level table and the navigation wired to it.
 #include "app/level_table.h"
 
+#include "levels/ghodi_view.h"
 #include "levels/haldi.h"
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
@@ -20,7 +21,7 @@ constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
     nullptr,                    // 6 SpaView
     nullptr,                    // 7 MakeupView
     nullptr,                    // 8 DressupView
-    nullptr,                    // 9 GhodiView
+    &GhodiView::createScene,    // 9
     nullptr,                    // 10 WeddingView
     nullptr,                    // 11 StageProgram
 };

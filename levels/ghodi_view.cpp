@@ -1,0 +1,136 @@
+// The horse procession: the idle procession, the rockets and their fireworks, the two
+// shower tools and the level's completion.
+#include "levels/ghodi_view.h"
+
+#include "common/game_common.h"
+#include "common/numbered_name.h"
+#include "common/shower.h"
+
+namespace {
+constexpr int kCameraDepth = 100;
+constexpr float kToolSlideSeconds = 1.0f;
+constexpr float kToolGuardSeconds = 1.0f;   // a used tool ignores taps this long
+} // namespace
+
+void GhodiView::buildContent() {
+    const kite::Size design = designSize();
+    background_ = createSprite(this, "Ghodi_bg.png", {design.width / 2, design.height / 2}, 0, 1, 1);
+    createProcession();
+    for (int i = 1; i <= kRockets; ++i) createRocket(i);
+
+    flowerTool_ = createSprite(this, "GhodFlowerTool.png", kFlowerToolAway, 2, 1, 1);
+    moneyTool_ = createSprite(this, "Ghodi_MonyTool1.png", kMoneyToolAway, 2, 1, 1);
+    const kite::Vec2 aboveTop{design.width / 2, design.height + offset_};
+    flowerFall_ = createShower(this, "flowerFall_Main1.plist", 500, aboveTop);
+    for (int j = 1; j <= kMoneyFalls; ++j)
+        moneyFalls_[static_cast<size_t>(j - 1)] = createShower(this, numberedName("Moeny%d.plist", j), 100, aboveTop);
+
+    createMenuButton();
+    cameraButton_ = createSprite(this, "Setting_Camera.png", {60, design.height - 160 + offset_},
+                                 kCameraDepth, 1, 1);
+    createNextButton();
+}
+
+// Each group moves in a short burst and rests for a pause drawn once for this visit.
+void GhodiView::createProcession() {
+    using namespace kite::act;
+    boys_ = createSprite(this, "Ghodi_boys.png", {399, 388 - offset_}, 0, 1, 1);
+    boys_->runAction(repeatForever(sequence(animate({"Ghodi_boys1.png", "Ghodi_boys.png"}, 0.1f),
+                                            delay(randomIn(3, 5)))));
+    girls_ = createSprite(this, "Ghodi_girls.png", {375, 422 - 1.5f * offset_}, 0, 1, 1);
+    girls_->runAction(repeatForever(sequence(
+        delay(randomIn(3, 5)), animate({"Ghodi_girls1.png", "Ghodi_girls.png"}, 0.1f))));
+    groom_ = createSprite(this, "Ghodi_dulha.png", {370, 511 - offset_}, 2, 1, 1);
+    groom_->runAction(repeatForever(sequence(
+        delay(randomIn(4, 7)), animate({"Ghodi_dulha1.png", "Ghodi_dulha.png"}, 0.2f))));
+}
+
+// Rocket i springs up from below the screen into place; its flame waits hidden behind it,
+// and its firework waits hidden in the sky.
+void GhodiView::createRocket(int i) {
+    using namespace kite::act;
+    const size_t k = static_cast<size_t>(i - 1);
+    const kite::Vec2 below = kRocketTargets[k] - kite::Vec2{0, 500};
+    kite::Sprite* rocket = createSprite(this, numberedName("Rocket%d.png", i), below, 1, 1, 1);
+    rocket->runAction(sequence(delay(1.0f), elasticOut(moveTo(1.0f, kRocketTargets[k]), 1.0f)));
+    kite::Sprite* fire = createSprite(rocket, numberedName("Rocket%d_Fire.png", i), {31.5f, 143.5f}, -1, 1, 1);
+    fire->setOpacity(0);
+    fire->runAction(repeatForever(sequence(scaleTo(0.1f, 1.2f), scaleTo(0.1f, 1.0f))));
+
+    kite::Sprite* firework = createSprite(this, numberedName("Rocket%d_Animation1.png", i), below, 1, 1, 1);
+    firework->setPosition(kFireworkPlaces[k]);
+    firework->setOpacity(0);
+    firework->runAction(repeatForever(animate(
+        {numberedName("Rocket%d_Animation1.png", i), numberedName("Rocket%d_Animation2.png", i)}, 0.1f)));
+    rockets_[k] = rocket;
+    fires_[k] = fire;
+    fireworks_[k] = firework;
+}
+
+void GhodiView::touchBegan(const kite::Touch&) {
+    const kite::Vec2 point = touchPoint_;
+    if (!touchButtons(point)) touchTools(point);
+    for (int i = 1; i <= kRockets; ++i) {
+        if (rocket(i)->boundingBox().contains(point) && !rocket(i)->busy()) launchRocket(i);
+    }
+}
+
+// The camera button and the two shower tools, first hit only; true when one took the touch.
+bool GhodiView::touchTools(kite::Vec2 point) {
+    if (cameraButton_->boundingBox().contains(point)) {
+        TapButton();
+        playSound("camera.mp3");
+        return true;
+    }
+    if (flowerTool_->boundingBox().contains(point) && !flowerTool_->busy()) {
+        flowerTool_->runAction(kite::act::delay(kToolGuardSeconds));
+        TapItem();
+        TapEffect(flowerTool_);
+        flowerFall_->reset();
+        useTool(flowerTool_);
+        return true;
+    }
+    if (moneyTool_->boundingBox().contains(point) && !moneyTool_->busy()) {
+        moneyTool_->runAction(kite::act::delay(kToolGuardSeconds));
+        TapItem();
+        TapEffect(moneyTool_);
+        for (kite::ParticleSystem* fall : moneyFalls_) fall->reset();
+        useTool(moneyTool_);
+        return true;
+    }
+    return false;
+}
+
+// The flame lights, the rocket flies to its firework's place and vanishes there, the
+// firework shows and, 3 s after the tap, fades out in 1 s.
+void GhodiView::launchRocket(int i) {
+    using namespace kite::act;
+    const size_t k = static_cast<size_t>(i - 1);
+    kite::Sprite* firework = fireworks_[k];
+    fires_[k]->setOpacity(255);
+    rockets_[k]->runAction(sequence(delay(0.5f), moveTo(1.0f, firework->position()), scaleTo(0.1f, 0.0f),
+                                    callFunc([firework] { firework->setOpacity(255); })));
+    firework->runAction(sequence(delay(3.0f), fadeOut(1.0f), callFunc([this] { bringInTools(); })));
+}
+
+// Only once no firework shows: a later firework's own fade-out asks again.
+void GhodiView::bringInTools() {
+    for (kite::Sprite* firework : fireworks_) {
+        if (firework->opacity() != 0) return;
+    }
+    flowerTool_->runAction(kite::act::moveTo(kToolSlideSeconds, kFlowerToolPlace));
+    moneyTool_->runAction(kite::act::moveTo(kToolSlideSeconds, kMoneyToolPlace));
+}
+
+void GhodiView::useTool(kite::Sprite* tool) {
+    tool->setTag(kUsedTag);
+    checkCompletion();
+}
+
+void GhodiView::checkCompletion() {
+    if (flowerTool_->tag() != kUsedTag || moneyTool_->tag() != kUsedTag || tag() == kUsedTag) return;
+    setTag(kUsedTag);
+    const kite::Size design = designSize();
+    setParticle(this, {design.width / 2, design.height / 2}, true);
+    revealNext();
+}
