@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/scheduler.h"
 #include "core/transition.h"
+#include "draw/particles.h"
 #include "draw/texture_cache.h"
 
 #include <cmath>
@@ -34,6 +35,7 @@ struct Engine::Impl {
     std::optional<Host> host;
     Random random;
     std::optional<TextureCache> textures;
+    std::optional<ParticleDefCache> particleDefs;
     std::unique_ptr<Renderer> renderer;
     bool drawOnDemandOnly = false;
 
@@ -71,6 +73,7 @@ Engine::Engine(EngineDesc desc) {
     d.drawOnDemandOnly = desc.drawOnDemandOnly;
     d.renderer = desc.renderer ? std::move(desc.renderer) : createSoftwareRenderer();
     d.textures.emplace(assetsDir_);
+    d.particleDefs.emplace(assetsDir_);
     d.audio.emplace(desc.audio ? std::move(desc.audio) : createSilentAudioDriver(), d.trace, assetsDir_);
     d.host.emplace(desc.host ? std::move(desc.host) : createDesktopHostDriver(), d.trace);
     // Last: reading the store may log, which needs the log driver and the trace.
@@ -286,6 +289,7 @@ Host& Engine::host() { return *impl_->host; }
 Random& Engine::random() { return impl_->random; }
 Trace& Engine::trace() { return impl_->trace; }
 TextureCache& Engine::textures() { return *impl_->textures; }
+ParticleDefCache& Engine::particleDefs() { return *impl_->particleDefs; }
 LogDriver& Engine::logDriver() { return *impl_->log; }
 
 ActionManager& Engine::actionManager() { return impl_->actions; }

@@ -33,6 +33,7 @@
 namespace kite {
 
 class ActionManager;
+class ParticleDefCache;
 class Scheduler;
 class TextureCache;
 
@@ -115,6 +116,7 @@ public:
     Random& random();
     Trace& trace();
     TextureCache& textures();
+    ParticleDefCache& particleDefs();
     LogDriver& logDriver();
     const std::string& assetsDir() const { return assetsDir_; }
 

@@ -60,11 +60,17 @@ void Audio::setEffectsVolume(float volume) {
 
 Settings::Settings(std::unique_ptr<SettingsStorage> storage, Trace& trace)
     : storage_(std::move(storage)), trace_(trace) {
-    if (auto stored = storage_->read()) {
-        values_ = std::move(*stored);
-    } else if (storage_->exists()) {
-        logTagged("kite", "settings in %s are unreadable; starting from defaults",
-                  storage_->where().c_str());
+    StoredSettings stored = storage_->read();
+    values_ = std::move(stored.values);
+    if (stored.state == StoredSettings::State::Unreadable) {
+        kept_ = true;
+        logTagged("kite", "settings in %s are unreadable (%s); starting from defaults, the file is kept as it is",
+                  storage_->where().c_str(), stored.problem.c_str());
+    } else if (!stored.skippedLines.empty()) {
+        std::string lines;
+        for (int n : stored.skippedLines) lines += (lines.empty() ? "" : ", ") + std::to_string(n);
+        logTagged("kite", "settings in %s: line %s unreadable and skipped", storage_->where().c_str(),
+                  lines.c_str());
     }
 }
 
@@ -97,6 +103,7 @@ void Settings::setFloat(const std::string& key, float value) {
 
 void Settings::flush() {
     trace_.write("settings-flush", {});
+    if (kept_) return;
     if (!storage_->write(values_))
         logTagged("kite", "settings could not be written to %s", storage_->where().c_str());
 }

@@ -40,7 +40,8 @@ private:
 };
 
 // Boolean and float values by key. Values are read from storage when the store is made;
-// flush() writes them all back.
+// flush() writes them all back. A store that was there but could not be read is never
+// written over (one log line says so); unreadable lines of a readable one are skipped.
 class Settings {
 public:
     Settings(std::unique_ptr<SettingsStorage> storage, Trace& trace);
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<SettingsStorage> storage_;
     Trace& trace_;
     std::map<std::string, std::string> values_;
+    bool kept_ = false;   // the stored file could not be read: flush() leaves it alone
 };
 
 // Calls to the Java host. A method whose lookup fails is skipped (and traced as missing).

@@ -2,13 +2,14 @@
 // in memory or in a text file, a desktop host that has every method, and log writers.
 #include "core/services.h"
 
+#include "core/file_io.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kite {
@@ -29,7 +30,12 @@ private:
 
 class MemorySettingsStorage final : public SettingsStorage {
 public:
-    std::optional<std::map<std::string, std::string>> read() override { return values_; }
+    StoredSettings read() override {
+        StoredSettings stored;
+        stored.state = StoredSettings::State::Read;
+        stored.values = values_;
+        return stored;
+    }
     bool write(const std::map<std::string, std::string>& values) override {
         values_ = values;
         return true;
@@ -40,26 +46,14 @@ private:
     std::map<std::string, std::string> values_;
 };
 
-// One "key value" per line; keys have no blanks, values run to the end of the line.
-bool parseSettingsLine(const std::string& line, std::map<std::string, std::string>& out) {
+bool parseSettingsLine(std::string_view line, std::map<std::string, std::string>& out) {
     const bool printable = std::all_of(line.begin(), line.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
     });
     const size_t space = line.find(' ');
-    if (!printable || space == 0 || space == std::string::npos || space + 1 >= line.size())
+    if (!printable || space == 0 || space == std::string_view::npos || space + 1 >= line.size())
         return false;
-    out[line.substr(0, space)] = line.substr(space + 1);
-    return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
+    out[std::string(line.substr(0, space))] = std::string(line.substr(space + 1));
     return true;
 }
 
@@ -67,58 +61,69 @@ class FileSettingsStorage final : public SettingsStorage {
 public:
     explicit FileSettingsStorage(std::string path) : path_(std::move(path)) {}
 
-    std::optional<std::map<std::string, std::string>> read() override {
-        std::ifstream in(path_, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::map<std::string, std::string> values;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.empty()) continue;
-            if (!parseSettingsLine(line, values)) return std::nullopt;
+    StoredSettings read() override {
+        std::string text;
+        const FileRead result = readWholeFile(target(), kLargestSettingsFile, text);
+        StoredSettings stored;
+        if (result == FileRead::Missing) return stored;
+        if (result != FileRead::Ok) {
+            stored.state = StoredSettings::State::Unreadable;
+            stored.problem = describe(result);
+            return stored;
         }
-        if (in.bad()) return std::nullopt;
-        return values;
+        return parseSettingsText(text);
     }
 
-    // Writes a temporary file next to the real one, syncs it and renames it over the
-    // real one, so a crash leaves either the old values or the new ones.
     bool write(const std::map<std::string, std::string>& values) override {
         namespace fs = std::filesystem;
+        const fs::path file = target();
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
         std::error_code ec;
-        const fs::path target(path_);
-        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        fs::create_directories(folder, ec);
+        struct stat info {};
+        const bool existed = ::stat(file.c_str(), &info) == 0;
+        if (existed && !S_ISREG(info.st_mode)) return false;
 
-        std::ostringstream text;
-        for (const auto& [key, value] : values) text << key << ' ' << value << '\n';
-
-        const std::string temp = path_ + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        const bool written = writeAll(fd, text.str()) && ::fsync(fd) == 0;
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed || std::rename(temp.c_str(), path_.c_str()) != 0) {
-            ::unlink(temp.c_str());
-            return false;
+        // The lock on the folder keeps two writers' renames apart; it goes with the descriptor.
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0 && ::flock(folderFd, LOCK_EX) == 0) removeLeftovers(file);
+        std::string temp = file.string() + ".tmp-XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        bool done = false;
+        if (fd >= 0) {
+            const mode_t mode = existed ? (info.st_mode & 07777) : 0644;
+            const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, formatSettingsText(values)) &&
+                                 ::fsync(fd) == 0;
+            const bool closed = ::close(fd) == 0;
+            done = written && closed && std::rename(temp.c_str(), file.c_str()) == 0;
+            if (!done) ::unlink(temp.c_str());
+            else if (folderFd >= 0) ::fsync(folderFd);   // makes the rename itself durable
         }
-        syncFolder(target.has_parent_path() ? target.parent_path().string() : ".");
-        return true;
-    }
-
-    bool exists() const override {
-        std::error_code ec;
-        return std::filesystem::exists(path_, ec);
+        if (folderFd >= 0) ::close(folderFd);
+        return done;
     }
 
     std::string where() const override { return path_; }
 
 private:
-    // Makes the rename itself durable.
-    static void syncFolder(const std::string& folder) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return;
-        ::fsync(fd);
-        ::close(fd);
+    // Temporary files of writers killed before their rename. Only under the lock: then no
+    // other writer is half-way.
+    static void removeLeftovers(const std::filesystem::path& file) {
+        const std::string prefix = file.filename().string() + ".tmp-";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+                std::filesystem::remove(entry.path(), ec);
+        }
+    }
+
+    // The file itself: a symbolic link (or a chain of them) is followed to its target, so
+    // that the rename replaces the target and the link stays.
+    std::filesystem::path target() const {
+        std::error_code ec;
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(path_, ec);
+        return ec ? std::filesystem::path(path_) : resolved;
     }
 
     std::string path_;
@@ -155,6 +160,38 @@ public:
 };
 
 } // namespace
+
+StoredSettings parseSettingsText(std::string_view text) {
+    StoredSettings stored;
+    if (text.empty()) return stored;
+    stored.state = StoredSettings::State::Read;
+    int lineNumber = 0;
+    int good = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        if (parseSettingsLine(line, stored.values)) ++good;
+        else stored.skippedLines.push_back(lineNumber);
+    }
+    if (text.find('\0') != std::string_view::npos || (good == 0 && !stored.skippedLines.empty())) {
+        stored = {};
+        stored.state = StoredSettings::State::Unreadable;
+        stored.problem = "not a settings file";
+    }
+    return stored;
+}
+
+std::string formatSettingsText(const std::map<std::string, std::string>& values) {
+    std::string text;
+    for (const auto& [key, value] : values) text += key + ' ' + value + '\n';
+    return text;
+}
 
 std::unique_ptr<AudioDriver> createSilentAudioDriver() { return std::make_unique<SilentAudioDriver>(); }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kite {
@@ -31,24 +32,43 @@ public:
 std::unique_ptr<AudioDriver> createSilentAudioDriver();
 
 // ---- settings storage -------------------------------------------------------------------
+// What a settings store held at launch.
+struct StoredSettings {
+    enum class State {
+        Empty,        // nothing stored yet: a first launch
+        Read,         // values read; lines that could not be read are in `skippedLines`
+        Unreadable,   // something is stored that cannot be read: it is kept, never overwritten
+    };
+    State state = State::Empty;
+    std::map<std::string, std::string> values;
+    std::vector<int> skippedLines;   // 1-based line numbers
+    std::string problem;             // Unreadable: why, in a few words
+};
+
+// Settings text: one "key value" a line; keys have no blanks, values run to the end of the
+// line. A line that does not read is skipped; text of which no line reads (or that holds a
+// NUL byte) is not a settings file at all and comes back Unreadable.
+StoredSettings parseSettingsText(std::string_view text);
+std::string formatSettingsText(const std::map<std::string, std::string>& values);
+
 // Where the settings store keeps its values between launches. Values are text as the store
 // writes them ("true"/"false", floats as %g).
 class SettingsStorage {
 public:
     virtual ~SettingsStorage() = default;
-    // Returns nothing when there is nothing readable (missing, unreadable or corrupt):
-    // the store then starts from defaults.
-    virtual std::optional<std::map<std::string, std::string>> read() = 0;
+    virtual StoredSettings read() = 0;
     virtual bool write(const std::map<std::string, std::string>& values) = 0;
-    // True when something is stored there, readable or not; with read() giving nothing it
-    // tells a corrupt store from a first launch.
-    virtual bool exists() const { return false; }
     // A short description for log lines (the file's path).
     virtual std::string where() const = 0;
 };
 std::unique_ptr<SettingsStorage> createMemorySettingsStorage();
-// A file, written atomically (temporary file, then rename).
+// A file of settings text. A write goes to a temporary file of its own beside the file,
+// synced, then renamed over it, under an advisory lock on the folder: two copies of the
+// game, or a writer killed half-way, always leave one writer's whole version. A symbolic
+// link is written through to its target; a path that is not a regular file (a device, a
+// folder) is refused. Reads take at most kLargestSettingsFile bytes.
 std::unique_ptr<SettingsStorage> createFileSettingsStorage(std::string path);
+inline constexpr size_t kLargestSettingsFile = 1u << 20;
 
 // ---- Java host bridge -------------------------------------------------------------------
 // A static method of the host's activity class, found by name and JNI signature.

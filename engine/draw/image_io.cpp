@@ -2,6 +2,7 @@
 // on the way in; PNG written with straight alpha on the way out.
 #include "draw/texture_cache.h"
 
+#include "core/file_io.h"
 #include "draw/pixel_math.h"
 
 #include <stb_image.h>
@@ -9,14 +10,44 @@
 
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kite {
+namespace {
 
-bool decodeImage(const unsigned char* data, size_t size, Image& out) {
-    if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
+bool isPng(const unsigned char* data, size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+bool isJpeg(const unsigned char* data, size_t size) {
+    return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+}
+
+bool fail(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+} // namespace
+
+bool decodeImage(const unsigned char* data, size_t size, Image& out, std::string* why) {
+    if (!data || size == 0) return fail(why, "empty file");
+    if (size > static_cast<size_t>(INT_MAX)) return fail(why, "file too large");
+    if (!isPng(data, size) && !isJpeg(data, size)) return fail(why, "neither PNG nor JPEG");
+    const int length = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
-    unsigned char* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!decoded) return false;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail(why, stbi_failure_reason());
+    if (w > kLargestPictureSide || h > kLargestPictureSide)
+        return fail(why, std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                             std::to_string(kLargestPictureSide) + " on a side");
+    unsigned char* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!decoded) return fail(why, stbi_failure_reason());
     Image img;
     img.width = w;
     img.height = h;
@@ -41,7 +72,16 @@ bool savePng(const Image& image, const std::string& path) {
         if (a == 255) continue;
         for (int c = 0; c < 3; ++c) p[c] = a == 0 ? 0 : pixel::clampByte((p[c] * 255 + a / 2) / a);
     }
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, straight.data(), image.width * 4) != 0;
+    // Encoded in memory first: the file writer of stb reports success whatever the disk did.
+    std::string png;
+    if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, straight.data(),
+                                image.width * 4))
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, png);
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
 }
 
 } // namespace kite

@@ -1,7 +1,10 @@
 // Reading particle definitions: the top-level <dict> of an XML property list, each <key>
 // followed by its <real>, <integer> or <string>. Unknown keys are ignored, so a file may
-// carry more than the emitter reads.
+// carry more than the emitter reads. The definition cache reads each file once.
 #include "draw/particles.h"
+
+#include "core/file_io.h"
+#include "core/log.h"
 
 #include <tinyxml2.h>
 
@@ -16,6 +19,7 @@ namespace kite {
 namespace {
 
 constexpr int kMaxParticlesLimit = 100000;
+constexpr size_t kLargestDefinitionFile = 1u << 20;
 
 // Numeric keys and where they go.
 std::map<std::string, std::function<float*(ParticleDef&)>> numericKeys() {
@@ -58,6 +62,12 @@ bool parseNumber(const char* text, double& out) {
     return end != text && end && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
+std::string shortened(const char* text) {
+    constexpr size_t kShown = 40;
+    std::string s(text);
+    return s.size() <= kShown ? s : s.substr(0, kShown) + "...";
+}
+
 bool isValueElement(const char* name) {
     return std::strcmp(name, "real") == 0 || std::strcmp(name, "integer") == 0 ||
            std::strcmp(name, "string") == 0 || std::strcmp(name, "true") == 0 ||
@@ -86,12 +96,16 @@ bool readValue(ParticleDef& def, const std::string& key, const tinyxml2::XMLElem
     if (!known) return true;
     double number = 0;
     if (!isNumber || !parseNumber(text, number)) {
-        error = "key \"" + key + "\" needs a number, not <" + kind + ">" + text;
+        error = "key \"" + key + "\" needs a number, not <" + kind + ">" + shortened(text);
+        return false;
+    }
+    if (std::fabs(number) > kLargestParticleValue) {
+        error = "key \"" + key + "\": " + shortened(text) + " is out of range -1e6..1e6";
         return false;
     }
     if (key == "maxParticles") {
         if (number < 0 || number > kMaxParticlesLimit) {
-            error = "maxParticles " + std::string(text) + " is out of range 0.." +
+            error = "maxParticles " + shortened(text) + " is out of range 0.." +
                     std::to_string(kMaxParticlesLimit);
             return false;
         }
@@ -101,7 +115,7 @@ bool readValue(ParticleDef& def, const std::string& key, const tinyxml2::XMLElem
     if (key == "blendFuncSource" || key == "blendFuncDestination") {
         BlendFactor f;
         if (number != std::floor(number) || !blendFactorFromGL(static_cast<int>(number), f)) {
-            error = "key \"" + key + "\": " + text + " is not a blend factor";
+            error = "key \"" + key + "\": " + shortened(text) + " is not a blend factor";
             return false;
         }
         (key == "blendFuncSource" ? def.blend.src : def.blend.dst) = f;
@@ -146,6 +160,24 @@ std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string&
     }
     if (def.lifespan < 0) def.lifespan = 0;
     return def;
+}
+
+ParticleDefCache::ParticleDefCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
+const std::optional<ParticleDef>& ParticleDefCache::load(const std::string& file) {
+    if (const auto found = defs_.find(file); found != defs_.end()) return found->second;
+    const std::string path =
+        (file.empty() || file.front() == '/' || assetsDir_.empty()) ? file : assetsDir_ + "/" + file;
+    std::string text, error;
+    std::optional<ParticleDef> def;
+    if (const FileRead read = readWholeFile(path, kLargestDefinitionFile, text); read == FileRead::Missing)
+        error = "missing file";
+    else if (read != FileRead::Ok)
+        error = describe(read);
+    else
+        def = parseParticleDef(text, error);
+    if (!def) logTagged("kite", "particle definition \"%s\": %s", file.c_str(), error.c_str());
+    return defs_.emplace(file, std::move(def)).first->second;
 }
 
 } // namespace kite

@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace kite {
 namespace {
@@ -61,27 +59,15 @@ ParticleSystem::ParticleSystem(ParticleDef def, std::string file)
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
-    const std::string& dir = Engine::current().assetsDir();
-    const std::string path = (file.empty() || file.front() == '/' || dir.empty()) ? file : dir + "/" + file;
-    std::ifstream in(path, std::ios::binary);
-    std::string error;
-    std::optional<ParticleDef> def;
-    if (!in) {
-        error = "missing file";
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        def = parseParticleDef(text.str(), error);
-    }
+    const std::optional<ParticleDef>& def = Engine::current().particleDefs().load(file);
     if (!def) {
-        logTagged("kite", "particle definition \"%s\": %s", file.c_str(), error.c_str());
         ParticleDef nothing;
         nothing.maxParticles = 0;
         auto system = std::make_unique<ParticleSystem>(std::move(nothing), file);
         system->active_ = false;
         return system;
     }
-    return std::make_unique<ParticleSystem>(std::move(*def), file);
+    return std::make_unique<ParticleSystem>(*def, file);
 }
 
 void ParticleSystem::reset() {

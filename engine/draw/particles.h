@@ -11,6 +11,7 @@
 #include "core/node.h"
 #include "core/render_types.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,14 +38,29 @@ struct ParticleDef {
     BlendFunc blend = BlendFunc::additive();
 };
 
+// Numbers in a definition lie within this of zero; a larger one makes the file malformed.
+inline constexpr double kLargestParticleValue = 1e6;
+
 // Parses a definition; on failure returns nothing and sets `error` to a readable reason.
 std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string& error);
+
+// The definitions read from the assets folder (the engine owns one, Engine::particleDefs()).
+// Each file is read once; a missing or malformed one is logged once and stays nothing.
+class ParticleDefCache {
+public:
+    explicit ParticleDefCache(std::string assetsDir);
+    const std::optional<ParticleDef>& load(const std::string& file);
+
+private:
+    std::string assetsDir_;
+    std::map<std::string, std::optional<ParticleDef>> defs_;
+};
 
 class ParticleSystem : public Node {
 public:
     ParticleSystem(ParticleDef def, std::string file);
-    // Reads the definition from the assets folder; a missing or malformed file logs one
-    // line and gives a system that emits nothing.
+    // Takes the definition from the engine's cache; a missing or malformed file logs one
+    // line the first time and gives a system that emits nothing.
     static std::unique_ptr<ParticleSystem> create(const std::string& file);
 
     void reset();   // starts emitting again from nothing

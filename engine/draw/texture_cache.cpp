@@ -2,11 +2,8 @@
 // stand in as a loud checkerboard so that a missing file shows on screen.
 #include "draw/texture_cache.h"
 
+#include "core/file_io.h"
 #include "core/log.h"
-
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace kite {
 namespace {
@@ -33,13 +30,6 @@ std::shared_ptr<Texture> makePlaceholder(const std::string& name) {
     return tex;
 }
 
-bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 } // namespace
 
 TextureCache::TextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
@@ -50,13 +40,17 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
     const std::string path = (file.empty() || file.front() == '/' || assetsDir_.empty())
                                  ? file : assetsDir_ + "/" + file;
     std::shared_ptr<Texture> tex;
-    std::vector<unsigned char> bytes;
+    std::string bytes;
+    std::string why;
     Image image;
-    if (!readFile(path, bytes)) {
+    if (const FileRead read = readWholeFile(path, kLargestPictureFile, bytes); read == FileRead::Missing) {
         logTagged("kite", "missing picture \"%s\"", file.c_str());
         tex = makePlaceholder(file);
-    } else if (!decodeImage(bytes.data(), bytes.size(), image)) {
-        logTagged("kite", "cannot decode picture \"%s\"", file.c_str());
+    } else if (read != FileRead::Ok) {
+        logTagged("kite", "cannot read picture \"%s\": %s", file.c_str(), describe(read));
+        tex = makePlaceholder(file);
+    } else if (!decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image, &why)) {
+        logTagged("kite", "cannot decode picture \"%s\": %s", file.c_str(), why.c_str());
         tex = makePlaceholder(file);
     } else {
         tex = std::make_shared<Texture>();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 namespace kite {
 namespace {
 
@@ -152,29 +155,49 @@ TEST_F(Particles, SameSeedSameParticles) {
 
 struct BrokenFileCase {
     const char* name;
-    const char* contents;   // null: no file
+    std::optional<std::string> contents;   // nothing: no file
     const char* reason;
 };
+
+// A definition whose one value is `depth` dictionaries deep.
+std::string nested(int depth) {
+    std::string xml = "<plist><dict><key>angle</key>";
+    for (int i = 0; i < depth; ++i) xml += "<dict>";
+    for (int i = 0; i < depth; ++i) xml += "</dict>";
+    return xml + "</dict></plist>";
+}
 
 class BrokenParticleFile : public Particles, public ::testing::WithParamInterface<BrokenFileCase> {};
 
 TEST_P(BrokenParticleFile, LogsOneClearLineAndEmitsNothing) {
     const BrokenFileCase& c = GetParam();
-    if (c.contents) writeFile("bad.plist", c.contents);
+    if (c.contents) writeFile("bad.plist", *c.contents);
+    if (std::string(c.name) == "folder") std::filesystem::create_directories(assets_ / "bad.plist");
     ParticleSystem* system = run("bad.plist");
     for (int i = 0; i < 4; ++i) system->update(0.25f);
     EXPECT_EQ(system->particleCount(), 0);
+    // A second burst of the same file reads nothing and logs nothing more.
+    auto again = ParticleSystem::create("bad.plist");
+    EXPECT_FALSE(again->active());
     EXPECT_EQ(logLinesContaining("bad.plist"), 1);
-    EXPECT_EQ(logLinesContaining(c.reason), 1);
+    EXPECT_EQ(logLinesContaining(c.reason), 1) << (logLines_.empty() ? "" : logLines_.back());
     engine_->drawFrame();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenParticleFile,
-    ::testing::Values(BrokenFileCase{"missing", nullptr, "missing file"},
+    ::testing::Values(BrokenFileCase{"missing", std::nullopt, "missing file"},
                       BrokenFileCase{"truncated", "<plist><dict><key>speed</key><real>3</re", "not well-formed XML"},
                       BrokenFileCase{"wrongType", "<plist><dict><key>angle</key><string>up</string></dict></plist>",
-                                     "\"angle\" needs a number"}),
+                                     "\"angle\" needs a number"},
+                      BrokenFileCase{"notANumber", "<plist><dict><key>speed</key><real>nan</real></dict></plist>",
+                                     "\"speed\" needs a number"},
+                      BrokenFileCase{"hugeNumber", "<plist><dict><key>speed</key><real>1e39</real></dict></plist>",
+                                     "out of range"},
+                      BrokenFileCase{"hugeCount", "<plist><dict><key>maxParticles</key><real>1e12</real></dict></plist>",
+                                     "out of range"},
+                      BrokenFileCase{"deepNesting", nested(1000), "not well-formed XML"},
+                      BrokenFileCase{"folder", std::nullopt, "not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

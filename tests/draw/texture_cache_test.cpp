@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 namespace kite {
 namespace {
 
@@ -39,15 +42,26 @@ TEST_F(Textures, DecodesByContentNotByName) {
 struct BadPictureCase {
     const char* name;
     const char* file;
-    const char* contents;   // null: no file at all
+    std::optional<std::string> contents;   // nothing: no file at all
     const char* logged;
+    bool folder = false;                   // a folder of that name instead of a file
 };
+
+// A PNG signature and header claiming `w` x `h` pixels, with no pixel data after it.
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
+    bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    return bytes;
+}
 
 class BadPicture : public testing::EngineTest, public ::testing::WithParamInterface<BadPictureCase> {};
 
 TEST_P(BadPicture, GivesAPlaceholderAndOneLogLine) {
     const BadPictureCase& c = GetParam();
-    if (c.contents) writeFile(c.file, c.contents);
+    if (c.folder) std::filesystem::create_directories(assets_ / c.file);
+    if (c.contents) writeFile(c.file, *c.contents);
     Engine& engine = start({100, 100});
     const auto tex = engine.textures().load(c.file);
     engine.textures().load(c.file);
@@ -68,9 +82,15 @@ TEST_P(BadPicture, GivesAPlaceholderAndOneLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadPicture,
-    ::testing::Values(BadPictureCase{"missing", "nowhere.png", nullptr, "missing picture"},
+    ::testing::Values(BadPictureCase{"missing", "nowhere.png", std::nullopt, "missing picture"},
                       BadPictureCase{"junk", "junk.png", "not a picture", "cannot decode picture"},
-                      BadPictureCase{"empty", "empty.jpg", "", "cannot decode picture"}),
+                      BadPictureCase{"empty", "empty.jpg", "", "cannot decode picture"},
+                      BadPictureCase{"otherFormat", "anim.png", std::string("GIF89a\x01\0\x01\0\0\0\0;", 14),
+                                     "neither PNG nor JPEG"},
+                      BadPictureCase{"truncated", "cut.png", pngHeader(8, 8), "cannot decode picture"},
+                      BadPictureCase{"huge", "huge.png", pngHeader(16000, 16000), "more than 4096 on a side"},
+                      BadPictureCase{"folder", "folder.png", std::nullopt, "not a regular file", true},
+                      BadPictureCase{"assetsFolder", ".", std::nullopt, "not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

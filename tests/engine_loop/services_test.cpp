@@ -1,15 +1,11 @@
 // The service facades and drivers: trace lines and numbers, the debug log, sound and host
-// calls as traced and passed on, settings in memory and in a file (round trip, atomic
-// write, a corrupt file starting from defaults with one log line).
+// calls as traced and passed on, settings in memory (the settings file has its own cases
+// in settings_file_test.cpp).
 #include "engine_fixture.h"
 
-#include <filesystem>
-#include <fstream>
 
 namespace kite::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(TraceNumber, PrintsUpToSixSignificantDigits) {
     struct Case {
@@ -149,87 +145,6 @@ TEST(Settings, ValuesByKeyWithFallbacksAndTracedWrites) {
 
     EXPECT_EQ(lines, (Events{"0 setting isAdLoaded false", "0 setting AdScaleRatio 0.125",
                              "0 setting Big 1.23457e+06", "0 settings-flush"}));
-}
-
-class SettingsFileTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        folder = fs::temp_directory_path() /
-                 ("kite-settings-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        fs::remove_all(folder);
-    }
-    // A fresh engine whose settings live in `path`.
-    void openStore(const fs::path& path) {
-        logLines.clear();
-        restart([&](EngineDesc& d) { d.settings = createFileSettingsStorage(path.string()); });
-    }
-    static void writeFile(const fs::path& path, const std::string& bytes) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    fs::path folder;
-};
-
-TEST_F(SettingsFileTest, ValuesSurviveARelaunchInANewFolder) {
-    const fs::path path = folder / "prefs" / "nested" / "settings.txt";
-    openStore(path);
-    engine->settings().setBool("isAdLoaded", true);
-    engine->settings().setFloat("AdScaleRatio", 0.75f);
-    engine->settings().flush();
-
-    openStore(path);
-    EXPECT_TRUE(engine->settings().getBool("isAdLoaded"));
-    EXPECT_FLOAT_EQ(engine->settings().getFloat("AdScaleRatio"), 0.75f);
-    EXPECT_TRUE(logLines.empty());
-
-    std::ifstream in(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "AdScaleRatio 0.75\nisAdLoaded true\n");
-}
-
-TEST_F(SettingsFileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
-    const fs::path path = folder / "settings.txt";
-    writeFile(path, "old 1\nisAdLoaded false\n");
-    auto storage = createFileSettingsStorage(path.string());
-    ASSERT_TRUE(storage->write({{"isAdLoaded", "true"}}));
-
-    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    EXPECT_EQ(storage->read(), (std::map<std::string, std::string>{{"isAdLoaded", "true"}}));
-}
-
-TEST_F(SettingsFileTest, ACorruptFileGivesDefaultsAndOneLogLineAMissingOneNoLine) {
-    struct Case {
-        const char* name;
-        std::optional<std::string> bytes;   // nothing: no file
-        size_t logLines;
-        bool adLoaded;
-    };
-    const Case cases[] = {
-        {"missing", std::nullopt, 0, false},
-        {"empty", std::string{}, 0, false},
-        {"good", std::string("isAdLoaded true\r\n\nAdScaleRatio 0.5\n"), 0, true},
-        {"binary", std::string("\x89PNG\r\n\x1a\n\x00\x01", 10), 1, false},
-        {"no value", std::string("isAdLoaded\n"), 1, false},
-        {"half good", std::string("isAdLoaded true\n garbage\n"), 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path path = folder / c.name / "settings.txt";
-        if (c.bytes) writeFile(path, *c.bytes);
-        openStore(path);
-        EXPECT_EQ(engine->settings().getBool("isAdLoaded"), c.adLoaded);
-        ASSERT_EQ(logLines.size(), c.logLines);
-        if (c.logLines) {
-            EXPECT_NE(logLines[0].find(path.string()), std::string::npos);
-        }
-    }
 }
 
 } // namespace

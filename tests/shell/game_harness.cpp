@@ -61,7 +61,12 @@ public:
     RecordingStorage(Recorded& r, std::map<std::string, std::string> initial) : r_(r) {
         r_.stored = std::move(initial);
     }
-    std::optional<std::map<std::string, std::string>> read() override { return r_.stored; }
+    kite::StoredSettings read() override {
+        kite::StoredSettings stored;
+        stored.state = kite::StoredSettings::State::Read;
+        stored.values = r_.stored;
+        return stored;
+    }
     bool write(const std::map<std::string, std::string>& values) override {
         r_.stored = values;
         ++r_.writes;
