@@ -1,0 +1,296 @@
+// The henna ceremony's nodes, its tool panel with two pages, the design picker with five
+// pages of two, the refill of the paint target and the order in which a touch is tested.
+#include "levels/mehandi_ceremony.h"
+
+#include "common/game_common.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr int kPatternDepth = 5;
+constexpr int kPaintDepth = 7;
+constexpr int kOverlayDepth = 9;
+constexpr int kPanelDepth = 10;
+constexpr int kDecorationDepth = 11;
+constexpr int kToolInHandDepth = 15;
+constexpr int kEffectDepth = 19;
+constexpr int kCheckPointDepth = 100;
+constexpr float kBrushScale = 0.8f;
+constexpr float kHidden = -1000.0f;        // a layer's y while it is out of sight
+constexpr float kSlideSeconds = 0.5f;      // the panel and the picker change places
+constexpr float kConeToRestSeconds = 0.2f;
+constexpr float kThumbnailX[2] = {263.0f, 530.0f};   // odd, even
+
+// The panel's tools: icon picture and place (before the offset), picture in hand, rest.
+struct ToolLook {
+    const char* icon;
+    kite::Vec2 iconAt;
+    const char* inHand;
+    kite::Vec2 rest;
+};
+constexpr ToolLook kToolLooks[MehandiCeremony::kTools] = {
+    {"HM_PanelTool1.png", {173, 194}, "HM_UseTool1.png", {382, 600}},
+    {"SV_PanelShower.png", {399, 202}, "SV_UseShower.png", {409, 934}},
+    {"SV_PanelTowel.png", {665, 210}, "SV_UseTowel.png", {638, 908}},
+    {"HM_PanelTool4.png", {399, 202}, "HM_UseTool4.png", {638, 908}},
+};
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+kite::ActionPtr slideTo(float y) {
+    using namespace kite::act;
+    return elasticOut(moveTo(kSlideSeconds, {0, y}), kSlideSeconds);
+}
+} // namespace
+
+MehandiCeremony::MehandiCeremony(const SceneValues& values, const LevelChrome& chrome,
+                                 const MehandiLook& look)
+    : LevelFrame(values, chrome), look_(look) {}
+
+kite::Sprite* MehandiCeremony::place(const MehandiPlace& where, int depth) {
+    const kite::Vec2 at{where.at.x, where.at.y - offset_ * where.offsetShare};
+    return createSprite(this, where.file, at, depth, 1.0f, 1.0f);
+}
+
+void MehandiCeremony::buildContent() {
+    const kite::Size design = designSize();
+    designNumber_ = 1;
+    background_ = createSprite(this, "HM_Bg1.jpg", {design.width / 2, design.height / 2}, 0, 1, 1);
+    if (look_.saree.file != nullptr) saree_ = place(look_.saree, 1);
+    limb_ = place(look_.limb, 1);
+    kite::Sprite* panel = createSprite(this, "BB_panel.png", {385, look_.panelBottom - offset_},
+                                       kPanelDepth, 1, 1);
+    panel->setAnchor({0.5f, 0.0f});
+    if (!look_.decorationsOnlyTall || isIphone5)
+        for (const MehandiPlace& decoration : look_.decorations) place(decoration, kDecorationDepth);
+
+    patternLayer_ = createSprite(this, numbered(look_.designFile, 1), look_.designAt, kPatternDepth, 1, 1);
+    greenOverlay_ = createSprite(this, numbered(look_.designFile, 1), look_.designAt, kOverlayDepth, 1, 1);
+    redOverlay_ = createSprite(this, numbered(look_.stainFile, 1), look_.designAt, kOverlayDepth, 1, 1);
+    for (kite::Sprite* s : {patternLayer_, greenOverlay_, redOverlay_}) s->setOpacity(0);
+
+    yellowLight_ = addChild(kite::ParticleSystem::create("yellowlight1.plist"), kEffectDepth);
+    yellowLight_->stop();
+    createPanel();
+    createTools();
+    createEffects();
+    createPicker();
+
+    canvas_ = std::make_unique<PaintCanvas>(
+        *this, PaintCanvasSpec{.targetDepth = kPaintDepth, .brushScale = kBrushScale});
+    std::vector<kite::Node*> copied{background_};
+    if (saree_ != nullptr) copied.push_back(saree_);
+    copied.push_back(limb_);
+    canvas_->setSnapshotNodes(std::move(copied));
+
+    checkPoints_ = std::make_unique<CheckPoints>(*this, "brush.png", look_.checkPoints,
+                                                 kCheckPointDepth, look_.coneDoneAt);
+    checkPoints_->onComplete = [this] { endConePhase(); };
+    for (kite::Vec2 at : look_.checkPoints) {
+        kite::Sprite* drop = createSprite(this, "Drop.png", at, kOverlayDepth, 1, 1);
+        drop->setOpacity(0);
+        drops_.push_back(drop);
+    }
+
+    createMenuButton();
+    createNextButton();
+}
+
+void MehandiCeremony::createPanel() {
+    panelLayer_ = addChild(kite::Layer::create(), kPanelDepth);
+    const float arrowY = 278 - offset_ / 1.2f;
+    pageBackArrow_ = createSprite(panelLayer_, "btn_next.png", {66, arrowY}, 1, 1, 1);
+    pageBackArrow_->setFlippedX(true);
+    pageForwardArrow_ = createSprite(panelLayer_, "btn_next.png", {700, arrowY}, 1, 1, 1);
+}
+
+void MehandiCeremony::createTools() {
+    for (int n = 1; n <= kTools; ++n) {
+        const ToolLook& looks = kToolLooks[n - 1];
+        ToolNodes& t = tool(n);
+        t.rest = looks.rest;
+        t.icon = createSprite(panelLayer_, looks.icon, {looks.iconAt.x, looks.iconAt.y - offset_}, 0, 1, 1);
+        t.inHand = createSprite(this, looks.inHand, t.parking(), kToolInHandDepth, 1, 1);
+    }
+    tool(Shower).icon->setOpacity(150);
+    tool(Towel).icon->setOpacity(150);
+    tool(Dryer).icon->setScale(0.0f);   // on the second panel page
+}
+
+void MehandiCeremony::createEffects() {
+    water_ = addChild(kite::ParticleSystem::create("water1.plist"), kEffectDepth);
+    water_->setStartSize(10);
+    water_->setAngleVariance(70);
+    water_->setSpeedVariance(100);
+    water_->setGravity({-500, -500});
+    water_->setPositionVariance({20, 20});
+    water_->stop();
+}
+
+void MehandiCeremony::createPicker() {
+    pickerLayer_ = addChild(kite::Layer::create(), kPanelDepth);
+    pickerLayer_->setPosition(0, kHidden);
+    for (int n = 1; n <= kDesigns; ++n) {
+        const kite::Vec2 at{kThumbnailX[(n - 1) % 2], look_.thumbnailY - offset_};
+        kite::Sprite* thumbnail = createSprite(pickerLayer_, numbered(look_.thumbnailFile, n), at, 0, 1, 1);
+        if (n > 2) thumbnail->setScale(0.0f);
+        thumbnails_[static_cast<size_t>(n - 1)] = thumbnail;
+    }
+    pickerForward_ = createSprite(pickerLayer_, "setting_next.png", {739, look_.pickerArrowY}, 0, 1, 1);
+    pickerBack_ = createSprite(pickerLayer_, "setting_next.png", {40, look_.pickerArrowY}, 0, 1, 1);
+    pickerBack_->setFlippedX(true);
+    pickerBack_->setOpacity(150);
+    pickerClose_ = createSprite(pickerLayer_, "setting_close.png", look_.pickerClose, 0, 1, 1);
+}
+
+void MehandiCeremony::reSetDraw() {
+    patternLayer_->setTexture(numbered(look_.designFile, designNumber_));
+    canvas_->snapshot();
+}
+
+void MehandiCeremony::drawTexture(const kite::Touch& touch, kite::Vec2 offset) {
+    canvas_->stampSegment(toLayerSpace(touch.location), toLayerSpace(touch.previousLocation), offset);
+}
+
+void MehandiCeremony::M_NextPreviousManage() {
+    kite::log("Mnextprevious%d", pickerPage_);
+    for (kite::Sprite* thumbnail : thumbnails_) {
+        thumbnail->stopAllActions();
+        thumbnail->setScale(0.0f);
+    }
+    firstThumbnailShown_ = pickerPage_ * 2 + 1;
+    lastThumbnailShown_ = firstThumbnailShown_ + 1;
+    pickerForward_->setOpacity(pickerPage_ == kPickerPages - 1 ? 150 : 255);
+    pickerBack_->setOpacity(pickerPage_ == 0 ? 150 : 255);
+    using namespace kite::act;
+    for (int n = firstThumbnailShown_; n <= lastThumbnailShown_; ++n)
+        thumbnails_[static_cast<size_t>(n - 1)]->runAction(elasticIn(scaleTo(0.2f, 1.1f), 0.2f));
+}
+
+// ---- a touch that begins --------------------------------------------------------------
+
+void MehandiCeremony::touchBegan(const kite::Touch&) {
+    const kite::Vec2 point = touchPoint_;
+    if (panelLayer_->position().y == 0.0f) {
+        touchPanel(point);
+    } else if (pickerLayer_->position().y == 0.0f) {
+        touchPicker(point);
+    }
+    if (tool(Cone).inHand->boundingBox().contains(point)) {
+        beginConeStroke();
+        return;
+    }
+    touchButtons(point);
+}
+
+bool MehandiCeremony::touchPanel(kite::Vec2 point) {
+    for (int n = 1; n <= kTools; ++n) {
+        const kite::Sprite* icon = tool(n).icon;
+        if (icon->boundingBox().contains(point) && !icon->busy() && icon->opacity() == 255 &&
+            icon->scale() == 1.0f) {
+            pickUp(n);
+            break;
+        }
+    }
+    if (pageForwardArrow_->boundingBox().contains(point) && pageForwardArrow_->opacity() == 255) {
+        turnPanelPage(true);
+    } else if (pageBackArrow_->boundingBox().contains(point) && pageBackArrow_->opacity() == 255) {
+        turnPanelPage(false);
+    }
+    return true;
+}
+
+void MehandiCeremony::pickUp(int number) {
+    currentTool_ = number;
+    TapItem();
+    TapEffect(tool(number).icon);
+    if (number == Dryer) yellowLight_->reset();
+    if (number == Cone) openPicker();
+}
+
+void MehandiCeremony::turnPanelPage(bool forward) {
+    TapItem();
+    TapEffect(forward ? pageForwardArrow_ : pageBackArrow_);
+    for (ToolNodes& t : tools_) {
+        t.icon->stopAllActions();
+        t.icon->setScale(0.0f);
+    }
+    pageForwardArrow_->setOpacity(forward ? 150 : 255);
+    pageBackArrow_->setOpacity(forward ? 255 : 150);
+    using namespace kite::act;
+    for (int n = 1; n <= kTools; ++n)
+        if ((n == Dryer) == forward) tool(n).icon->runAction(elasticOut(scaleTo(1.0f, 1.0f), 1.0f));
+}
+
+void MehandiCeremony::openPicker() {
+    panelLayer_->runAction(slideTo(kHidden));
+    pickerLayer_->runAction(slideTo(0));
+    pickerPage_ = 0;
+    M_NextPreviousManage();
+    if (!firstOpenDone_) {
+        firstOpenDone_ = true;
+        tool(Cone).inHand->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Cone).rest));
+    }
+}
+
+void MehandiCeremony::showPanel() {
+    pickerLayer_->runAction(slideTo(kHidden));
+    panelLayer_->stopAllActions();
+    panelLayer_->runAction(slideTo(0));
+}
+
+void MehandiCeremony::touchPicker(kite::Vec2 point) {
+    if (pickerClose_->boundingBox().contains(point) && !pickerClose_->busy()) {
+        closePicker();
+    } else if (pickerForward_->boundingBox().contains(point) && pickerForward_->opacity() == 255 &&
+               !pickerForward_->busy()) {
+        TapItem();
+        TapEffect(pickerForward_);
+        ++pickerPage_;
+        M_NextPreviousManage();
+    } else if (pickerBack_->boundingBox().contains(point) && pickerBack_->opacity() == 255 &&
+               !pickerBack_->busy()) {
+        TapItem();
+        TapEffect(pickerBack_);
+        --pickerPage_;
+        M_NextPreviousManage();
+    }
+    for (int n = 1; n <= kDesigns; ++n) {
+        const kite::Sprite* thumbnail = thumbnails_[static_cast<size_t>(n - 1)];
+        if (thumbnail->boundingBox().contains(point) && thumbnail->scale() > 0.0f && !thumbnail->busy())
+            chooseDesign(n);
+    }
+}
+
+void MehandiCeremony::closePicker() {
+    TapEffect(pickerClose_);
+    TapButton();
+    showPanel();
+    tool(Cone).inHand->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Cone).parking()));
+    designNumber_ = 0;
+}
+
+void MehandiCeremony::chooseDesign(int number) {
+    designNumber_ = number;
+    TapButton();
+    TapEffect(thumbnails_[static_cast<size_t>(number - 1)]);
+    patternLayer_->setTexture(numbered(look_.designFile, number));
+    greenOverlay_->setTexture(numbered(look_.designFile, number));
+    redOverlay_->setTexture(numbered(look_.stainFile, number));
+    reSetDraw();
+    greenOverlay_->setOpacity(0);
+    redOverlay_->setOpacity(0);
+    checkPoints_->reset();
+    for (kite::Sprite* drop : drops_) {
+        drop->stopAllActions();
+        drop->setOpacity(0);
+    }
+    kite::Sprite* cone = tool(Cone).inHand;
+    if (cone->position() != tool(Cone).rest)
+        cone->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Cone).rest));
+}

@@ -1,0 +1,154 @@
+// The henna ceremony shared by the bride's hand (HandMehandi, level 4) and leg (LegMehandi,
+// level 5). A tool panel at the bottom holds the cone, the shower, the towel and, on its
+// second page, the dryer. Picking up the cone slides in a picker of ten designs on five
+// pages; the cone then draws the chosen design in green paste by erasing a snapshot of the
+// plain limb, the shower washes the paste into the red stain and leaves water drops, the
+// towel wipes the drops away, and the dryer is held over the limb for a second. When the
+// towel and the dryer have both finished, in either order, the next button shows.
+//
+// A level states its frame values, its chrome and its look (MehandiLook) and derives
+// through SceneOf<Level, MehandiCeremony>; everything else is here.
+#pragma once
+
+#include "common/check_points.h"
+#include "common/level_frame.h"
+#include "common/paint_canvas.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+// A picture of a henna scene; its y moves down by offsetShare times the tall-screen offset.
+struct MehandiPlace {
+    const char* file = nullptr;
+    kite::Vec2 at;
+    float offsetShare = 0.0f;
+};
+
+// What one henna level has of its own.
+struct MehandiLook {
+    MehandiPlace saree;                        // behind the limb, copied with it; file null: none
+    MehandiPlace limb;                         // the hand or the leg
+    std::span<const MehandiPlace> decorations; // over the top edge (bangles, a saree hem)
+    bool decorationsOnlyTall = false;          // made only on the tall-screen profile
+    float panelBottom = 0.0f;                  // the panel's bottom edge, before the offset
+    const char* designFile = nullptr;          // "%d": the pattern and the green paste
+    const char* stainFile = nullptr;           // "%d": the red stain
+    kite::Vec2 designAt;
+    const char* thumbnailFile = nullptr;       // "%d"
+    float thumbnailY = 0.0f;                   // before the offset; odd ones left, even right
+    float pickerArrowY = 0.0f;
+    kite::Vec2 pickerClose;
+    std::span<const kite::Vec2> checkPoints;   // where the cone is measured and drops lie
+    int coneDoneAt = 0;                        // marks that end the cone phase
+    kite::Vec2 waterFromShower;                // the spray's place relative to the shower
+};
+
+class MehandiCeremony : public LevelFrame {
+public:
+    enum Tool { None = 0, Cone = 1, Shower = 2, Towel = 3, Dryer = 4 };
+    static constexpr int kTools = 4;
+    static constexpr int kDesigns = 10;
+    static constexpr int kPickerPages = 5;
+
+    MehandiCeremony(const SceneValues& values, const LevelChrome& chrome, const MehandiLook& look);
+
+    // Refills the paint target with the plain limb and gives the pattern layer the design.
+    void reSetDraw();
+    // Shows the two thumbnails of the picker page.
+    void M_NextPreviousManage();
+    // Stamps the brush along the touch's last segment, shifted by `offset`.
+    void drawTexture(const kite::Touch& touch, kite::Vec2 offset);
+
+    int designNumber() const { return designNumber_; }
+    int pickerPage() const { return pickerPage_; }
+    int currentTool() const { return currentTool_; }
+    bool levelDone() const { return levelDone_; }
+    bool dryerDone() const { return dryerDone_; }
+
+protected:
+    void buildContent() override;
+    void touchBegan(const kite::Touch& touch) override;
+    void touchMoved(const kite::Touch& touch) override;
+    void touchEnded(const kite::Touch& touch) override;
+
+private:
+    struct ToolNodes {
+        kite::Sprite* icon = nullptr;
+        kite::Sprite* inHand = nullptr;
+        kite::Vec2 rest;
+        kite::Vec2 parking() const { return rest + kite::Vec2{0, 1000}; }
+    };
+
+    // Set-up, mehandi_ceremony.cpp.
+    kite::Sprite* place(const MehandiPlace& where, int depth);
+    void createPanel();
+    void createPicker();
+    void createTools();
+    void createEffects();
+
+    // The panel and the picker, mehandi_ceremony.cpp.
+    bool touchPanel(kite::Vec2 point);
+    void touchPicker(kite::Vec2 point);
+    void pickUp(int tool);
+    void turnPanelPage(bool forward);
+    void openPicker();
+    void closePicker();
+    void chooseDesign(int number);
+    void showPanel();   // the picker away, the panel back
+
+    // The tools and their phases, mehandi_tools.cpp.
+    void beginConeStroke();
+    void moveCone(const kite::Touch& touch);
+    void moveShower();
+    void moveTowel();
+    void moveDryer();
+    void endConePhase();
+    void endShowerPhase();
+    void endTowelPhase();
+    void finishDryer();
+    void completeLevel();
+    void startDrops();
+    void restartSoundTimer(const char* sound, float seconds);
+
+    ToolNodes& tool(int number) { return tools_[static_cast<size_t>(number - 1)]; }
+
+    const MehandiLook& look_;
+
+    kite::Sprite* limb_ = nullptr;
+    kite::Sprite* saree_ = nullptr;
+    kite::Sprite* patternLayer_ = nullptr;
+    kite::Sprite* greenOverlay_ = nullptr;
+    kite::Sprite* redOverlay_ = nullptr;
+    kite::ParticleSystem* yellowLight_ = nullptr;
+    kite::ParticleSystem* water_ = nullptr;
+
+    kite::Node* panelLayer_ = nullptr;
+    kite::Sprite* pageBackArrow_ = nullptr;
+    kite::Sprite* pageForwardArrow_ = nullptr;
+    std::array<ToolNodes, kTools> tools_{};
+
+    kite::Node* pickerLayer_ = nullptr;
+    std::array<kite::Sprite*, kDesigns> thumbnails_{};
+    kite::Sprite* pickerForward_ = nullptr;
+    kite::Sprite* pickerBack_ = nullptr;
+    kite::Sprite* pickerClose_ = nullptr;
+    int pickerPage_ = 0;
+    int firstThumbnailShown_ = 0;
+    int lastThumbnailShown_ = 0;
+    bool firstOpenDone_ = false;
+
+    std::unique_ptr<PaintCanvas> canvas_;
+    std::unique_ptr<CheckPoints> checkPoints_;
+    std::vector<kite::Sprite*> drops_;
+
+    int designNumber_ = 1;
+    int lastDrawnDesign_ = 0;
+    int currentTool_ = None;
+    bool painting_ = false;
+    int towelMark_ = -1;
+    bool dryerDone_ = false;
+    bool levelDone_ = false;
+    unsigned soundId_ = 0;
+};
