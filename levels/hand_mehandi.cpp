@@ -27,6 +27,7 @@ const LevelChrome HandMehandi::kChrome{
 };
 
 const MehandiLook HandMehandi::kLook{
+    .saree = {},
     .limb = {"HM_Hand.png", {385, 703}},
     .decorations = kBangles,
     .panelBottom = 0,
