@@ -3,6 +3,8 @@
 
 #include "levels/ghodi_view.h"
 #include "levels/haldi.h"
+#include "levels/hand_mehandi.h"
+#include "levels/leg_mehandi.h"
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
 #include "screens/level_screen.h"
@@ -16,8 +18,8 @@ constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
     &MenHaldi::createScene,     // 1
     &Haldi::createScene,        // 2
     &MenDressup::createScene,   // 3
-    nullptr,                    // 4 HandMehandi
-    nullptr,                    // 5 LegMehandi
+    &HandMehandi::createScene,  // 4
+    &LegMehandi::createScene,   // 5
     nullptr,                    // 6 SpaView
     nullptr,                    // 7 MakeupView
     nullptr,                    // 8 DressupView

@@ -158,15 +158,14 @@ void MehandiCeremony::drawTexture(const kite::Touch& touch, kite::Vec2 offset) {
 }
 
 void MehandiCeremony::M_NextPreviousManage() {
-    kite::log("Mnextprevious%d", pickerPage_);
+    kite::log("Mnextprevious%d", pickerPages_.page());
     for (kite::Sprite* thumbnail : thumbnails_) {
         thumbnail->stopAllActions();
         thumbnail->setScale(0.0f);
     }
-    firstThumbnailShown_ = pickerPage_ * 2 + 1;
+    firstThumbnailShown_ = pickerPages_.page() * 2 + 1;
     lastThumbnailShown_ = firstThumbnailShown_ + 1;
-    pickerForward_->setOpacity(pickerPage_ == kPickerPages - 1 ? 150 : 255);
-    pickerBack_->setOpacity(pickerPage_ == 0 ? 150 : 255);
+    pickerPages_.showEnds(pickerBack_, pickerForward_);
     using namespace kite::act;
     for (int n = firstThumbnailShown_; n <= lastThumbnailShown_; ++n)
         thumbnails_[static_cast<size_t>(n - 1)]->runAction(elasticIn(scaleTo(0.2f, 1.1f), 0.2f));
@@ -209,7 +208,10 @@ void MehandiCeremony::pickUp(int number) {
     currentTool_ = number;
     TapItem();
     TapEffect(tool(number).icon);
-    if (number == Dryer) yellowLight_->reset();
+    if (number == Dryer) {
+        yellowLight_->setPosition(touchPoint_);   // lit where the finger is, not at a corner
+        yellowLight_->reset();
+    }
     if (number == Cone) openPicker();
 }
 
@@ -230,7 +232,7 @@ void MehandiCeremony::turnPanelPage(bool forward) {
 void MehandiCeremony::openPicker() {
     panelLayer_->runAction(slideTo(kHidden));
     pickerLayer_->runAction(slideTo(0));
-    pickerPage_ = 0;
+    pickerPages_.setPage(0);
     M_NextPreviousManage();
     if (!firstOpenDone_) {
         firstOpenDone_ = true;
@@ -251,13 +253,13 @@ void MehandiCeremony::touchPicker(kite::Vec2 point) {
                !pickerForward_->busy()) {
         TapItem();
         TapEffect(pickerForward_);
-        ++pickerPage_;
+        pickerPages_.step(+1);
         M_NextPreviousManage();
     } else if (pickerBack_->boundingBox().contains(point) && pickerBack_->opacity() == 255 &&
                !pickerBack_->busy()) {
         TapItem();
         TapEffect(pickerBack_);
-        --pickerPage_;
+        pickerPages_.step(-1);
         M_NextPreviousManage();
     }
     for (int n = 1; n <= kDesigns; ++n) {

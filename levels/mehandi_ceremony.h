@@ -12,6 +12,7 @@
 
 #include "common/check_points.h"
 #include "common/level_frame.h"
+#include "common/pager.h"
 #include "common/paint_canvas.h"
 
 #include <array>
@@ -62,7 +63,7 @@ public:
     void drawTexture(const kite::Touch& touch, kite::Vec2 offset);
 
     int designNumber() const { return designNumber_; }
-    int pickerPage() const { return pickerPage_; }
+    int pickerPage() const { return pickerPages_.page(); }
     int currentTool() const { return currentTool_; }
     bool levelDone() const { return levelDone_; }
     bool dryerDone() const { return dryerDone_; }
@@ -134,7 +135,7 @@ private:
     kite::Sprite* pickerForward_ = nullptr;
     kite::Sprite* pickerBack_ = nullptr;
     kite::Sprite* pickerClose_ = nullptr;
-    int pickerPage_ = 0;
+    Pager pickerPages_{kPickerPages};
     int firstThumbnailShown_ = 0;
     int lastThumbnailShown_ = 0;
     bool firstOpenDone_ = false;

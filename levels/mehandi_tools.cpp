@@ -78,12 +78,12 @@ void MehandiCeremony::restartSoundTimer(const char* sound, float seconds) {
 
 void MehandiCeremony::moveShower() {
     ToolNodes& shower = tool(Shower);
+    shower.inHand->setPosition(touchPoint_ + kShowerFromFinger);
+    water_->setPosition(shower.inHand->position() + look_.waterFromShower);
     if (shower.icon->opacity() == 255) {
         shower.icon->setOpacity(0);
         water_->reset();
     }
-    shower.inHand->setPosition(touchPoint_ + kShowerFromFinger);
-    water_->setPosition(shower.inHand->position() + look_.waterFromShower);
     if (greenOverlay_->opacity() == 0 ||
         !shower.inHand->boundingBox().intersects(greenOverlay_->boundingBox()))
         return;
