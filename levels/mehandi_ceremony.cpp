@@ -20,21 +20,6 @@ constexpr float kBrushScale = 0.8f;
 constexpr float kHidden = -1000.0f;        // a layer's y while it is out of sight
 constexpr float kSlideSeconds = 0.5f;      // the panel and the picker change places
 constexpr float kConeToRestSeconds = 0.2f;
-constexpr float kThumbnailX[2] = {263.0f, 530.0f};   // odd, even
-
-// The panel's tools: icon picture and place (before the offset), picture in hand, rest.
-struct ToolLook {
-    const char* icon;
-    kite::Vec2 iconAt;
-    const char* inHand;
-    kite::Vec2 rest;
-};
-constexpr ToolLook kToolLooks[MehandiCeremony::kTools] = {
-    {"HM_PanelTool1.png", {173, 194}, "HM_UseTool1.png", {382, 600}},
-    {"SV_PanelShower.png", {399, 202}, "SV_UseShower.png", {409, 934}},
-    {"SV_PanelTowel.png", {665, 210}, "SV_UseTowel.png", {638, 908}},
-    {"HM_PanelTool4.png", {399, 202}, "HM_UseTool4.png", {638, 908}},
-};
 
 std::string numbered(const char* pattern, int n) {
     char name[64];
@@ -103,15 +88,15 @@ void MehandiCeremony::buildContent() {
 
 void MehandiCeremony::createPanel() {
     panelLayer_ = addChild(kite::Layer::create(), kPanelDepth);
-    const float arrowY = 278 - offset_ / 1.2f;
-    pageBackArrow_ = createSprite(panelLayer_, "btn_next.png", {66, arrowY}, 1, 1, 1);
+    const kite::Vec2 lift{0, -offset_ / 1.2f};
+    pageBackArrow_ = createSprite(panelLayer_, "btn_next.png", kMehandiPageArrows[0] + lift, 1, 1, 1);
     pageBackArrow_->setFlippedX(true);
-    pageForwardArrow_ = createSprite(panelLayer_, "btn_next.png", {700, arrowY}, 1, 1, 1);
+    pageForwardArrow_ = createSprite(panelLayer_, "btn_next.png", kMehandiPageArrows[1] + lift, 1, 1, 1);
 }
 
 void MehandiCeremony::createTools() {
     for (int n = 1; n <= kTools; ++n) {
-        const ToolLook& looks = kToolLooks[n - 1];
+        const MehandiTool& looks = kMehandiTools[n - 1];
         ToolNodes& t = tool(n);
         t.rest = looks.rest;
         t.icon = createSprite(panelLayer_, looks.icon, {looks.iconAt.x, looks.iconAt.y - offset_}, 0, 1, 1);
@@ -136,7 +121,7 @@ void MehandiCeremony::createPicker() {
     pickerLayer_ = addChild(kite::Layer::create(), kPanelDepth);
     pickerLayer_->setPosition(0, kHidden);
     for (int n = 1; n <= kDesigns; ++n) {
-        const kite::Vec2 at{kThumbnailX[(n - 1) % 2], look_.thumbnailY - offset_};
+        const kite::Vec2 at{kMehandiThumbnailX[(n - 1) % 2], look_.thumbnailY - offset_};
         kite::Sprite* thumbnail = createSprite(pickerLayer_, numbered(look_.thumbnailFile, n), at, 0, 1, 1);
         if (n > 2) thumbnail->setScale(0.0f);
         thumbnails_[static_cast<size_t>(n - 1)] = thumbnail;

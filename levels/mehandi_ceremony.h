@@ -46,6 +46,30 @@ struct MehandiLook {
     kite::Vec2 waterFromShower;                // the spray's place relative to the shower
 };
 
+// A tool of the panel: its icon's picture and place (before the offset, in the panel
+// layer), its picture in hand and its rest.
+struct MehandiTool {
+    const char* icon;
+    kite::Vec2 iconAt;
+    const char* inHand;
+    kite::Vec2 rest;
+};
+
+// Cone, shower, towel, dryer (the dryer on the panel's second page).
+inline constexpr MehandiTool kMehandiTools[] = {
+    {"HM_PanelTool1.png", {173, 194}, "HM_UseTool1.png", {382, 600}},
+    {"SV_PanelShower.png", {399, 202}, "SV_UseShower.png", {409, 934}},
+    {"SV_PanelTowel.png", {665, 210}, "SV_UseTowel.png", {638, 908}},
+    {"HM_PanelTool4.png", {399, 202}, "HM_UseTool4.png", {638, 908}},
+};
+
+// The panel layer's page arrows, back and forward; their y rises by offset / 1.2.
+inline constexpr kite::Vec2 kMehandiPageArrows[2] = {{66, 278}, {700, 278}};
+// The picker's odd and even thumbnails.
+inline constexpr float kMehandiThumbnailX[2] = {263, 530};
+// How far above its rest a tool in hand waits.
+inline constexpr float kMehandiParkingRise = 1000;
+
 class MehandiCeremony : public LevelFrame {
 public:
     enum Tool { None = 0, Cone = 1, Shower = 2, Towel = 3, Dryer = 4 };
@@ -79,7 +103,7 @@ private:
         kite::Sprite* icon = nullptr;
         kite::Sprite* inHand = nullptr;
         kite::Vec2 rest;
-        kite::Vec2 parking() const { return rest + kite::Vec2{0, 1000}; }
+        kite::Vec2 parking() const { return rest + kite::Vec2{0, kMehandiParkingRise}; }
     };
 
     // Set-up, mehandi_ceremony.cpp.

@@ -172,9 +172,7 @@ void MehandiCeremony::finishDryer() {
         completeLevel();
     }
     Appreciation();
-    // The finger may have been lifted and another tool taken up meanwhile: that one stays
-    // in use.
-    if (currentTool_ == Dryer) currentTool_ = None;
+    currentTool_ = None;
     const kite::Size design = designSize();
     setParticle(this, {design.width / 2, design.height / 2}, false);
 }

@@ -1,0 +1,100 @@
+// Test helper: runner scripts that play a henna level (started directly, on the tall-screen
+// profile) with its positions taken from the level's own data, and readers for the nodes
+// that tell its state.
+//
+//     const HennaPlay play(GetParam());
+//     LevelRun run = runLevel(play.maker(), play.ready() + play.openPicker() + play.choose(3) + "dump\n");
+//     EXPECT_EQ(play.greenOverlay(run.lastDump()).opacity, 0);
+#pragma once
+
+#include "level_run.h"
+#include "levels/mehandi_ceremony.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HennaScene {
+    const char* name;
+    SceneMaker maker;
+    const MehandiLook* look;
+    const LevelChrome* chrome;
+    int nextLevel;
+    const char* nextScene;   // the next level's scene name
+};
+
+// Both henna levels, for TEST_P tables.
+const std::vector<HennaScene>& hennaScenes();
+
+class HennaPlay {
+public:
+    static constexpr float kOffset = 130.0f;   // the tall-screen offset the runs use
+
+    explicit HennaPlay(const HennaScene& scene) : scene_(scene) {}
+    const MehandiLook& look() const { return *scene_.look; }
+    SceneMaker maker() const { return scene_.maker; }
+    int points() const { return static_cast<int>(look().checkPoints.size()); }
+    kite::Vec2 point(int number) const { return look().checkPoints[static_cast<size_t>(number - 1)]; }
+
+    // Places, in the scene layer's space.
+    kite::Vec2 icon(int tool) const;
+    kite::Vec2 rest(int tool) const { return kMehandiTools[tool - 1].rest; }
+    kite::Vec2 parking(int tool) const { return rest(tool) + kite::Vec2{0, kMehandiParkingRise}; }
+    kite::Vec2 pageArrow(bool forward) const;
+    kite::Vec2 pickerArrow(bool forward) const { return {forward ? 739.0f : 40.0f, look().pickerArrowY}; }
+    kite::Vec2 thumbnail(int number) const;
+    kite::Vec2 menuButton() const;
+    kite::Vec2 nextButton() const;
+
+    // Script pieces. Each ends once what it started has settled.
+    std::string ready() const { return "wait 0.3\n"; }
+    std::string openPicker() const;                  // the cone icon; the picker slides in
+    std::string pickerStep(bool forward) const;
+    std::string choose(int design) const;            // pages there from page 0, then taps
+    // The cone from its rest, its tip over each of `numbers` in turn.
+    std::string coneStroke(const std::vector<int>& numbers) const;
+    std::string coneOverAll() const;                 // every point: the cone phase ends
+    std::string shower(int moves, bool overTheDesign = true) const;
+    std::string towel(const std::vector<int>& drops) const;
+    std::string towelOverAll() const;
+    std::string dryerPage() const;                   // the panel's second page
+    std::string firstPage() const;
+    // The dryer from its icon over drop 1, held `seconds`; lifted there, or moved off first.
+    std::string dryer(float seconds, bool movedOff = false) const;
+    // Design, cone, shower and towel: all but the dryer.
+    std::string upToTheDryer() const;
+    std::string tap(kite::Vec2 at) const;
+
+    // Nodes of a dump.
+    DumpNode toolInHand(const Dump& dump, int tool) const;
+    DumpNode toolIcon(const Dump& dump, int tool) const;
+    DumpNode greenOverlay(const Dump& dump) const;   // the upper of the two design pictures
+    DumpNode patternLayer(const Dump& dump) const;
+    DumpNode redOverlay(const Dump& dump) const;
+    std::vector<DumpNode> thumbnails(const Dump& dump) const;   // 1 to 10
+    std::vector<DumpNode> drops(const Dump& dump) const;
+    int markedPoints(const Dump& dump) const;
+    DumpNode pickerArrowNode(const Dump& dump, bool forward) const;
+    DumpNode nextButtonNode(const Dump& dump) const;
+    // The picker's layer and the panel's layer (the layers holding a thumbnail / a tool icon).
+    DumpNode pickerLayer(const Dump& dump) const;
+    DumpNode panelLayer(const Dump& dump) const;
+
+    // A solid pixel of design 1 within 14 of check point `number`, at least 8 to its side
+    // (clear of the drop that lies on the point); nothing when the design has none there.
+    std::optional<kite::Vec2> inkNear(int number) const;
+    // The first and the last check point with such a pixel.
+    int firstInkedPoint() const;
+    int lastInkedPoint() const;
+
+    std::string designPicture(int n) const;
+    std::string stainPicture(int n) const;
+
+private:
+    DumpNode overlay(const Dump& dump, const std::string& pattern) const;
+
+    const HennaScene& scene_;
+};
+
+// "x y" for a script line.
+std::string at(kite::Vec2 p);
