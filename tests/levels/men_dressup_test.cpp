@@ -117,7 +117,7 @@ struct ExitCase {
     int ads;
     int nextSounds;
     int levelScreens;     // scene changes to the level screen
-    int handMehandi;      // starts of level 4 (not built yet: one log line)
+    int handMehandi;      // starts of level 4
 };
 
 TEST(MenDressupExits, ButtonsAndTheBackKeyWithTheirGuards) {
@@ -137,7 +137,7 @@ TEST(MenDressupExits, ButtonsAndTheBackKeyWithTheirGuards) {
         EXPECT_EQ(run.count("host", "ShowFullScreenAd"), c.ads);
         EXPECT_EQ(run.count("sfx", "next level.mp3"), c.nextSounds);
         EXPECT_EQ(run.findScene("LevelScreen") >= 0 ? 1 : 0, c.levelScreens);
-        EXPECT_EQ(run.count("log", "level 4 is not built yet"), c.handMehandi);
+        EXPECT_EQ(run.count("scene", "HandMehandi"), c.handMehandi);
     }
 }
 

@@ -32,6 +32,7 @@ TEST(LevelScreenRoads, PagingStopsAtBothEnds) {
         int nexts;
         int previouses;
         std::string logLine;   // what tapping the shown picture then writes
+        std::string scene = "MenHaldi";   // else the level it starts
     };
     const Case cases[] = {
         {"previous on picture 1 does nothing", repeat(kPrevious, 1), 0, 0, ""},
@@ -39,7 +40,7 @@ TEST(LevelScreenRoads, PagingStopsAtBothEnds) {
          "level 11 is not built yet"},
         {"and ten previouses come back to picture 1", repeat(kNext, 10) + repeat(kPrevious, 11),
          10, 10, ""},
-        {"four nexts show level 5", repeat(kNext, 4), 4, 0, "level 5 is not built yet"},
+        {"four nexts show level 5", repeat(kNext, 4), 4, 0, "", "LegMehandi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +48,7 @@ TEST(LevelScreenRoads, PagingStopsAtBothEnds) {
         EXPECT_EQ(run.count("sfx", "nextbutton.mp3"), c.nexts) << run.text();
         EXPECT_EQ(run.count("sfx", "Back.mp3"), c.previouses);
         if (c.logLine.empty()) {
-            EXPECT_EQ(run.count("scene", "MenHaldi fade 1"), 1) << "picture 1 starts level 1";
+            EXPECT_EQ(run.count("scene", c.scene + " fade 1"), 1) << "the shown picture starts its level";
         } else {
             EXPECT_EQ(run.count("log", c.logLine), 1) << run.text();
             EXPECT_EQ(run.lastTime("scene"), run.firstTime("scene", "LevelScreen"));
