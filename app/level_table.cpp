@@ -7,6 +7,7 @@
 #include "levels/leg_mehandi.h"
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
+#include "levels/wedding_view.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
 
@@ -24,7 +25,7 @@ constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
     nullptr,                    // 7 MakeupView
     nullptr,                    // 8 DressupView
     &GhodiView::createScene,    // 9
-    nullptr,                    // 10 WeddingView
+    &WeddingView::createScene,  // 10
     nullptr,                    // 11 StageProgram
 };
 } // namespace

@@ -14,8 +14,16 @@ CheckPoints::CheckPoints(kite::Node& parent, const std::string& file,
 }
 
 void CheckPoints::cover(const kite::Rect& box) {
+    markWhere([&box](const kite::Rect& point) { return box.intersects(point); });
+}
+
+void CheckPoints::coverPoint(kite::Vec2 at) {
+    markWhere([at](const kite::Rect& point) { return point.contains(at); });
+}
+
+void CheckPoints::markWhere(const std::function<bool(const kite::Rect& pointBox)>& hit) {
     for (kite::Sprite* point : points_) {
-        if (point->opacity() != 0 || !box.intersects(point->boundingBox())) continue;
+        if (point->opacity() != 0 || !hit(point->boundingBox())) continue;
         point->setOpacity(1);
         ++count_;
         if (onMark) onMark(count_);

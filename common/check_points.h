@@ -6,6 +6,7 @@
 //     points.onMark = [](int count) { kite::log("level done count%d", count); };
 //     points.onComplete = [this] { ... };          // when the count reaches 31
 //     points.cover(canvas.brush()->boundingBox());  // after each stamped move
+//     points.coverPoint(touchPoint);               // or where the finger is
 //     points.reset();                              // stroke abandoned
 //
 // Points are numbered from 1, as the level data lists them.
@@ -38,6 +39,8 @@ public:
     // mark the count grows by one, onMark(count) runs, and onComplete runs when the count
     // now equals completeAt.
     void cover(const kite::Rect& box);
+    // The same for the points whose box contains `point` (a fingertip rather than a brush).
+    void coverPoint(kite::Vec2 point);
     // Clears every mark and the count.
     void reset();
 
@@ -45,6 +48,8 @@ public:
     std::function<void()> onComplete;
 
 private:
+    void markWhere(const std::function<bool(const kite::Rect& pointBox)>& hit);
+
     std::vector<kite::Sprite*> points_;
     int completeAt_ = 0;
     int count_ = 0;

@@ -39,8 +39,9 @@ void SceneFrame::setTouchRegister() {
     touchListener_ = events.addTouchListener(this);
     touchListener_->onBegan = [this](const kite::Touch& touch) {
         touchPoint_ = toLayerSpace(touch.location);
+        touchDeclined_ = false;
         touchBegan(touch);
-        return true;
+        return !touchDeclined_;
     };
     touchListener_->onMoved = [this](const kite::Touch& touch) {
         touchPoint_ = toLayerSpace(touch.location);

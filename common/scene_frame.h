@@ -94,7 +94,8 @@ protected:
     virtual void buildContent() = 0;
 
     // The four touch operations. The frame has already converted the touch into the
-    // layer's own space and stored it in touchPoint_; it always claims the touch.
+    // layer's own space and stored it in touchPoint_; it claims the touch unless
+    // touchBegan calls declineTouch().
     virtual void touchBegan(const kite::Touch& touch);
     virtual void touchMoved(const kite::Touch& touch);
     // Default: writes the touch-end log line. A scene that overrides it calls
@@ -105,6 +106,9 @@ protected:
     // Default: code 6 runs backKeyPressed(); other codes are ignored.
     virtual void keyReleased(int keyCode);
 
+    // From touchBegan: this touch is not claimed, so no moved, ended or cancelled call
+    // (and no touch-end log line) follows for it.
+    void declineTouch() { touchDeclined_ = true; }
     // The row's back-key reaction.
     void backKeyPressed();
     // Writes the row's touch-end line with the log number (then + 1) and the touch point.
@@ -120,6 +124,7 @@ protected:
     kite::KeyListener* keyListener_ = nullptr;
 
 private:
+    bool touchDeclined_ = false;
     SceneValues values_;
 };
 

@@ -116,11 +116,9 @@ TEST(GhodiExits, ButtonsAndTheBackKey) {
         SCOPED_TRACE(c.name);
         const LevelRun run = playGhodi(c.script);
         ASSERT_EQ(run.status, 0);
-        // Level 10 may not be built yet: starting it then only logs.
-        const int notBuilt = run.count("log", "level 10 is not built yet");
-        EXPECT_EQ(run.count("scene", "") + notBuilt, c.scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
+        EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
         if (c.scene != nullptr) {
-            EXPECT_EQ(run.count("scene", c.scene) + notBuilt, 1);
+            EXPECT_EQ(run.count("scene", c.scene), 1);
         }
         EXPECT_EQ(run.count("sfx", "next level.mp3"), c.nextSounds);
         EXPECT_EQ(run.count("host", ""), 0) << "no advertisement in this level";
