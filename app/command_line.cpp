@@ -41,15 +41,22 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--help" || arg == "-h") { line.help = true; continue; }
         if (arg == "--headless") { line.headless = true; continue; }
         if (arg == "--verbose") { line.verbose = true; continue; }
+        if (arg == "--draw-every-frame") { line.drawEveryFrame = true; continue; }
         const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--window" ||
                                 arg == "--seed" || arg == "--assets" || arg == "--settings" ||
-                                arg == "--record";
+                                arg == "--record" || arg == "--record-draws" || arg == "--renderer";
         if (!takesValue) return fail("unknown argument \"" + arg + "\"");
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
         const std::string& value = args[++i];
         if (arg == "--script") line.script = value;
         else if (arg == "--trace") line.trace = value;
         else if (arg == "--record") line.record = value;
+        else if (arg == "--record-draws") line.recordDraws = value;
+        else if (arg == "--renderer") {
+            if (value != "gpu" && value != "software")
+                return fail("--renderer expects gpu or software, got \"" + value + "\"");
+            line.renderer = value;
+        }
         else if (arg == "--assets") line.assets = value;
         else if (arg == "--settings") line.settings = value;
         else if (arg == "--window") {
@@ -68,19 +75,26 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (line.headless && line.script.empty()) return fail("--headless needs --script FILE");
     if (!line.headless && !line.script.empty()) return fail("--script needs --headless");
     if (line.headless && !line.record.empty()) return fail("--record needs the window (no --headless)");
+    if (line.headless && !line.renderer.empty()) return fail("--renderer needs the window (no --headless)");
+    if (!line.headless && line.drawEveryFrame) return fail("--draw-every-frame needs --headless");
+    if (!line.headless && !line.recordDraws.empty()) return fail("--record-draws needs --headless");
     return result;
 }
 
 std::string commandLineUsage() {
     return "usage: wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE]\n"
-           "               [--trace FILE] [--record FILE] [--verbose]\n"
+           "               [--trace FILE] [--record FILE] [--renderer gpu|software] [--verbose]\n"
            "       wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]\n"
-           "               [--assets DIR] [--settings FILE] [--verbose]\n"
+           "               [--assets DIR] [--settings FILE] [--draw-every-frame] [--record-draws FILE]\n"
+           "               [--verbose]\n"
            "  --headless       run a script on a simulated clock instead of opening the window\n"
            "  --script FILE    the script to run (see README, \"Running headless\")\n"
            "  --trace FILE     where the trace goes (headless default: standard output;\n"
            "                   the window writes none unless asked)\n"
            "  --record FILE    window: write the session's input as a runner script\n"
+           "  --renderer gpu|software  window: how frames are drawn (default: gpu where it can be)\n"
+           "  --draw-every-frame       headless: draw every frame as the window does\n"
+           "  --record-draws FILE      headless: write every renderer call as a draw list\n"
            "  --window WxH     window size in pixels (default 768x1024)\n"
            "  --seed N         random seed (default: the engine's fixed seed)\n"
            "  --assets DIR     the art pack folder (default: the build's)\n"

@@ -1,9 +1,10 @@
 // The `wedding` executable's command line:
 //
 //     wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE] [--trace FILE]
-//             [--record FILE] [--verbose]
+//             [--record FILE] [--renderer gpu|software] [--verbose]
 //     wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]
-//             [--assets DIR] [--settings FILE] [--verbose]
+//             [--assets DIR] [--settings FILE] [--draw-every-frame] [--record-draws FILE]
+//             [--verbose]
 //
 //     CommandLineResult parsed = parseCommandLine({argv + 1, argv + argc});
 //     if (!parsed.error.empty()) { std::cerr << parsed.error << '\n' << commandLineUsage(); return 2; }
@@ -26,6 +27,9 @@ struct CommandLine {
     std::uint32_t seed = 0;      // --seed N; zero: the engine's default seed
     std::string assets;          // --assets DIR; empty: the build's art pack
     std::string settings;        // --settings FILE; empty: the mode's default place
+    bool drawEveryFrame = false;   // --draw-every-frame (headless): draw each frame as the window does
+    std::string recordDraws;     // --record-draws FILE (headless): every renderer call as a draw list
+    std::string renderer;        // --renderer gpu|software (window); empty: gpu where it can be made
 };
 
 struct CommandLineResult {

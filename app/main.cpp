@@ -41,6 +41,14 @@ int runHeadless(const CommandLine& args) {
         }
     }
     std::ostream& trace = args.trace.empty() ? std::cout : traceFile;
+    std::ofstream drawsFile;
+    if (!args.recordDraws.empty()) {
+        drawsFile.open(args.recordDraws, std::ios::trunc);
+        if (!drawsFile) {
+            complain("cannot write the draw list \"" + args.recordDraws + "\"");
+            return kite::headless::kStatusRunFailed;
+        }
+    }
 
     // A run starts from no stored settings unless it names its file.
     TemporarySettingsFile scratch;
@@ -54,6 +62,8 @@ int runHeadless(const CommandLine& args) {
     options.onBanner = reportBanner;
     if (args.verbose) options.log = kite::createStderrLogDriver();
     options.onError = [&args](const std::string& message) { complain(args.script + ": " + message); };
+    options.drawEveryFrame = args.drawEveryFrame;
+    if (drawsFile.is_open()) options.drawRecord = &drawsFile;
 
     kite::headless::Runner runner(std::move(options), []() -> kite::Application& { return appInit(); });
     return runner.run();

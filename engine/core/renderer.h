@@ -36,7 +36,12 @@ public:
 };
 
 // Software renderer for every build, headless included. Defined in engine/draw.
-std::unique_ptr<Renderer> createSoftwareRenderer();
+struct SoftwareRendererDesc {
+    // A surface that is cleared and drawn anew each time (the window's frame) normally has
+    // only the tiles that changed since its last drawing redrawn; true redraws it whole.
+    bool redrawEverything = false;
+};
+std::unique_ptr<Renderer> createSoftwareRenderer(SoftwareRendererDesc desc = {});
 
 // What a node draws into: the renderer and the surface's size in pixels.
 class DrawContext {

@@ -4,7 +4,6 @@
 
 #include "core/engine.h"
 #include "core/renderer.h"
-#include "draw/rasterizer.h"
 
 namespace kite {
 
@@ -18,9 +17,11 @@ RenderTarget::RenderTarget(int width, int height) {
 }
 
 void RenderTarget::clear(Color4B color) {
-    Texture& tex = *texture();
-    fillImage(tex.image, color);
-    ++tex.revision;
+    // Through the renderer, which may hold the picture elsewhere (a GPU) or record it.
+    Renderer& renderer = Engine::current().renderer();
+    if (!drawing_) renderer.begin(*texture());
+    renderer.clear(color);
+    if (!drawing_) renderer.end();
 }
 
 void RenderTarget::begin() {

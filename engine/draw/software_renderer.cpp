@@ -35,6 +35,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Renderer> createSoftwareRenderer() { return std::make_unique<SoftwareRenderer>(); }
+std::unique_ptr<Renderer> createSoftwareRenderer(SoftwareRendererDesc) { return std::make_unique<SoftwareRenderer>(); }
 
 } // namespace kite

@@ -3,6 +3,7 @@
 #include "headless/runner.h"
 
 #include "core/engine.h"
+#include "draw/draw_list.h"
 #include "draw/texture_cache.h"
 #include "headless/dump.h"
 #include "headless/script.h"
@@ -29,7 +30,8 @@ public:
         desc.host = std::move(options.host);
         desc.seed = options.seed;
         desc.trace = options.trace;
-        desc.drawOnDemandOnly = true;
+        desc.drawOnDemandOnly = !options.drawEveryFrame;
+        if (options.drawRecord) desc.renderer = createRecordingRenderer(createSoftwareRenderer(), *options.drawRecord);
         engine_.emplace(std::move(desc));
         engine_->launch(makeApp());
     }

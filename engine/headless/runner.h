@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ struct RunnerOptions {
     std::function<void(bool shown)> onBanner;
     // Where the runner's own error messages go; null: stderr.
     std::function<void(const std::string& message)> onError;
+    // True: every frame is drawn, as the window draws them; else only `shot` draws.
+    bool drawEveryFrame = false;
+    // Non-null: every call to the renderer is written there as a draw list (draw/draw_list.h).
+    std::ostream* drawRecord = nullptr;
 };
 
 class Runner {

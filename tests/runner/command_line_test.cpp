@@ -24,6 +24,18 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.line.settings, "set.txt");
 }
 
+TEST(CommandLine, ReadsTheDrawingOptions) {
+    const CommandLineResult headless = parseCommandLine(
+        {"--headless", "--script", "s", "--draw-every-frame", "--record-draws", "d.draws"});
+    ASSERT_EQ(headless.error, "");
+    EXPECT_TRUE(headless.line.drawEveryFrame);
+    EXPECT_EQ(headless.line.recordDraws, "d.draws");
+    const CommandLineResult window = parseCommandLine({"--renderer", "software"});
+    ASSERT_EQ(window.error, "");
+    EXPECT_EQ(window.line.renderer, "software");
+    EXPECT_EQ(parseCommandLine({}).line.renderer, "");
+}
+
 TEST(CommandLine, DefaultsToThePortraitWindow) {
     const CommandLineResult r = parseCommandLine({});
     ASSERT_EQ(r.error, "");
@@ -50,6 +62,10 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {{"--seed", "-1"}, "--seed expects a whole number from 0 to 4294967295, got \"-1\""},
         {{"--seed", "4294967296"}, "--seed expects a whole number from 0 to 4294967295, got \"4294967296\""},
         {{"--seed", "7a"}, "--seed expects a whole number from 0 to 4294967295, got \"7a\""},
+        {{"--renderer", "vulkan"}, "--renderer expects gpu or software, got \"vulkan\""},
+        {{"--headless", "--script", "s", "--renderer", "gpu"}, "--renderer needs the window (no --headless)"},
+        {{"--draw-every-frame"}, "--draw-every-frame needs --headless"},
+        {{"--record-draws", "d"}, "--record-draws needs --headless"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
