@@ -167,9 +167,11 @@ void fillEdgePixels(std::uint8_t* out, int first, int last, float py, const Quad
 }
 
 // Pixels wholly inside: texel coordinates stepped in fixed point, no coverage sums.
+// Pixels [first, last] of the span that starts at `spanFirst`: the texel steps are counted
+// from the span's start, so a span drawn in clipped pieces gives the same pixels.
 template <BlendMode M>
-void fillInnerPixels(std::uint8_t* out, int first, int last, float py, const QuadSetup& q) {
-    const float px = first + 0.5f;
+void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, float py, const QuadSetup& q) {
+    const float px = spanFirst + 0.5f;
     const float s = q.s.at(px, py), t = q.t.at(px, py);
     if (!q.texture) {
         const pixel::Packed src = applyColor(q, 0xFFFFFFFFu);
@@ -180,9 +182,9 @@ void fillInnerPixels(std::uint8_t* out, int first, int last, float py, const Qua
     }
     const float tx = q.texX0 + q.texXs * s + q.texXt * t, ty = q.texY0 + q.texYs * s + q.texYt * t;
     const float stepX = q.texXs * q.s.a + q.texXt * q.t.a, stepY = q.texYs * q.s.a + q.texYt * q.t.a;
-    int fx = toFixed(tx), fy = toFixed(ty);
     const int dfx = static_cast<int>(std::lround(stepX * kFixedOne));
     const int dfy = static_cast<int>(std::lround(stepY * kFixedOne));
+    int fx = toFixed(tx) + dfx * (first - spanFirst), fy = toFixed(ty) + dfy * (first - spanFirst);
     const Image& tex = *q.texture;
     if (dfy == 0) {
         // Axis-aligned: the two texel rows and their weight hold for the whole span, so
@@ -220,7 +222,7 @@ void fillInnerPixels(std::uint8_t* out, int first, int last, float py, const Qua
 }
 
 template <BlendMode M>
-void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMin, float xMax) {
+void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMin, float xMax, const PixelRect& clip) {
     // A pixel is touched while its centre is within half a pixel of the quad, and whole
     // while it is at least half a pixel inside every edge.
     const float sPad = 0.5f / q.sLength, tPad = 0.5f / q.tLength;
@@ -245,9 +247,17 @@ void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMi
             innerLast = std::min(last, static_cast<int>(std::floor(in1 - 0.5f)) - 1);
             if (innerFirst > innerLast) { innerFirst = last + 1; innerLast = last; }
         }
-        fillEdgePixels<M>(row + first * 4, first, innerFirst - 1, py, q);
-        if (innerFirst <= innerLast) fillInnerPixels<M>(row + innerFirst * 4, innerFirst, innerLast, py, q);
-        fillEdgePixels<M>(row + (innerLast + 1) * 4, innerLast + 1, last, py, q);
+        const auto clipped = [&](int& a, int& b) {
+            a = std::max(a, clip.x0);
+            b = std::min(b, clip.x1 - 1);
+            return a <= b;
+        };
+        int a = first, b = innerFirst - 1;
+        if (clipped(a, b)) fillEdgePixels<M>(row + a * 4, a, b, py, q);
+        a = innerFirst; b = innerLast;
+        if (innerFirst <= innerLast && clipped(a, b)) fillInnerPixels<M>(row + a * 4, innerFirst, a, b, py, q);
+        a = innerLast + 1; b = last;
+        if (clipped(a, b)) fillEdgePixels<M>(row + a * 4, a, b, py, q);
     }
 }
 
@@ -287,11 +297,12 @@ bool directMap(const Quad& quad, const QuadSetup& q, DirectMap& out) {
 }
 
 template <BlendMode M>
-void fillDirect(Image& dst, const QuadSetup& q, const DirectMap& m) {
+void fillDirect(Image& dst, const QuadSetup& q, const DirectMap& m, const PixelRect& clip) {
     const Image& tex = *q.texture;
     // Only pixels whose texel exists: clip to the surface and to the picture.
-    int x0 = std::max(m.x0, 0), x1 = std::min(m.x1, dst.width);
-    const int y0 = std::max(m.y0, 0), y1 = std::min(m.y1, dst.height);
+    int x0 = std::max({m.x0, 0, clip.x0}), x1 = std::min({m.x1, dst.width, clip.x1});
+    const int y0 = std::max({m.y0, 0, clip.y0}), y1 = std::min({m.y1, dst.height, clip.y1});
+    if (x0 >= x1) return;
     const int txAtX0 = m.texX + (x0 - m.x0) * m.stepX;
     const int txAtLast = txAtX0 + (x1 - 1 - x0) * m.stepX;
     if (std::min(txAtX0, txAtLast) < 0 || std::max(txAtX0, txAtLast) >= tex.width) return;
@@ -310,10 +321,10 @@ void fillDirect(Image& dst, const QuadSetup& q, const DirectMap& m) {
 }
 
 template <BlendMode M>
-void fill(Image& dst, const Quad& quad, const QuadSetup& q) {
+void fill(Image& dst, const Quad& quad, const QuadSetup& q, const PixelRect& clip) {
     DirectMap direct;
     if (directMap(quad, q, direct)) {
-        fillDirect<M>(dst, q, direct);
+        fillDirect<M>(dst, q, direct, clip);
         return;
     }
     float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
@@ -322,28 +333,32 @@ void fill(Image& dst, const Quad& quad, const QuadSetup& q) {
         minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
     }
     if (maxX < -1.0f || maxY < -1.0f || minX > dst.width + 1.0f || minY > dst.height + 1.0f) return;
-    const int yBegin = std::max(0, static_cast<int>(std::floor(minY - 0.5f)));
-    const int yEnd = std::min(dst.height, static_cast<int>(std::ceil(maxY + 0.5f)));
+    const int yBegin = std::max({0, clip.y0, static_cast<int>(std::floor(minY - 0.5f))});
+    const int yEnd = std::min({dst.height, clip.y1, static_cast<int>(std::ceil(maxY + 0.5f))});
     fillGeneral<M>(dst, q, yBegin, yEnd, std::max(minX - 1.0f, 0.0f),
-                   std::min(maxX + 1.0f, static_cast<float>(dst.width)));
+                   std::min(maxX + 1.0f, static_cast<float>(dst.width)), clip);
 }
 
 } // namespace
 
 void rasterizeQuad(Image& target, const Quad& quad) {
-    if (target.empty()) return;
+    rasterizeQuad(target, quad, {0, 0, target.width, target.height});
+}
+
+void rasterizeQuad(Image& target, const Quad& quad, const PixelRect& clip) {
+    if (target.empty() || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
     const BlendMode mode = pixel::classify(quad.blend);
     const Color4B c = quad.color;
     if (pixel::transparentIsNoOp(mode) && (c.r | c.g | c.b | c.a) == 0) return;   // invisible
     QuadSetup q;
     if (!setUp(quad, q)) return;
     switch (mode) {
-    case BlendMode::Normal: fill<BlendMode::Normal>(target, quad, q); break;
-    case BlendMode::EraseByColor: fill<BlendMode::EraseByColor>(target, quad, q); break;
-    case BlendMode::EraseByAlpha: fill<BlendMode::EraseByAlpha>(target, quad, q); break;
-    case BlendMode::AddAlpha: fill<BlendMode::AddAlpha>(target, quad, q); break;
-    case BlendMode::AddOne: fill<BlendMode::AddOne>(target, quad, q); break;
-    case BlendMode::General: fill<BlendMode::General>(target, quad, q); break;
+    case BlendMode::Normal: fill<BlendMode::Normal>(target, quad, q, clip); break;
+    case BlendMode::EraseByColor: fill<BlendMode::EraseByColor>(target, quad, q, clip); break;
+    case BlendMode::EraseByAlpha: fill<BlendMode::EraseByAlpha>(target, quad, q, clip); break;
+    case BlendMode::AddAlpha: fill<BlendMode::AddAlpha>(target, quad, q, clip); break;
+    case BlendMode::AddOne: fill<BlendMode::AddOne>(target, quad, q, clip); break;
+    case BlendMode::General: fill<BlendMode::General>(target, quad, q, clip); break;
     }
 }
 
@@ -359,6 +374,20 @@ void fillImage(Image& target, Color4B c) {
     }
     std::uint8_t* out = target.pixels.data();
     for (size_t i = 0; i < count; ++i, out += 4) std::memcpy(out, p, 4);
+}
+
+void fillRect(Image& target, const PixelRect& rect, Color4B c) {
+    const int x0 = std::max(rect.x0, 0), x1 = std::min(rect.x1, target.width);
+    const int y0 = std::max(rect.y0, 0), y1 = std::min(rect.y1, target.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(pixel::mul255(c.r, c.a)),
+                               static_cast<std::uint8_t>(pixel::mul255(c.g, c.a)),
+                               static_cast<std::uint8_t>(pixel::mul255(c.b, c.a)), c.a};
+    const pixel::Packed p = pixel::load(b);
+    for (int y = y0; y < y1; ++y) {
+        auto* out = reinterpret_cast<pixel::Packed*>(target.at(x0, y));
+        std::fill(out, out + (x1 - x0), p);
+    }
 }
 
 } // namespace kite

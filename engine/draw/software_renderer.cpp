@@ -1,9 +1,14 @@
-// The software renderer: draws quads straight into the surface's pixels as they come, so
-// end() has nothing left to flush. Surfaces nest (a render target drawn inside a frame).
+// The software renderer. A surface whose drawing starts with a clear (the window's frame)
+// is drawn anew each time, so its quads are held until end() and drawn by tiles: only the
+// tiles that changed since its last drawing, and in each tile nothing that a later opaque
+// quad hides. Any other drawing (strokes into a render target) goes straight to the pixels.
+// Surfaces nest (a render target drawn inside a frame).
 #include "core/renderer.h"
 
 #include "draw/rasterizer.h"
+#include "draw/tile_plan.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace kite {
@@ -11,30 +16,113 @@ namespace {
 
 class SoftwareRenderer final : public Renderer {
 public:
-    void begin(Texture& surface) override { surfaces_.push_back(&surface); }
+    explicit SoftwareRenderer(SoftwareRendererDesc desc) : desc_(desc) {}
+
+    void begin(Texture& surface) override {
+        // A surface drawn into while another is held: the held quads must see the pictures
+        // as they are now, so they are drawn first.
+        for (Open& open : open_)
+            if (open.holding) flushHeld(open, false);
+        Open open;
+        open.surface = &surface;
+        open_.push_back(std::move(open));
+    }
 
     void clear(Color4B color) override {
-        if (surfaces_.empty()) return;
-        fillImage(surfaces_.back()->image, color);
+        if (open_.empty()) return;
+        Open& open = open_.back();
+        Image& image = open.surface->image;
+        if (!open.changed && !open.holding) {
+            open.holding = true;
+        }
+        if (open.holding) {
+            HeldOp op;
+            op.clear = true;
+            op.clearColor = color;
+            op.box = {0, 0, image.width, image.height};
+            open.held.push_back(op);
+            return;
+        }
+        fillImage(image, color);
+        open.changed = true;
     }
 
     void drawQuad(const Quad& quad) override {
-        if (surfaces_.empty()) return;
-        rasterizeQuad(surfaces_.back()->image, quad);
+        if (open_.empty()) return;
+        Open& open = open_.back();
+        Image& image = open.surface->image;
+        if (open.holding) {
+            HeldOp op;
+            op.quad = quad;
+            op.box = quadBox(quad, image.width, image.height);
+            if (!op.box.empty()) open.held.push_back(op);
+            return;
+        }
+        rasterizeQuad(image, quad);
+        open.changed = true;
     }
 
     void end() override {
-        if (surfaces_.empty()) return;
-        ++surfaces_.back()->revision;
-        surfaces_.pop_back();
+        if (open_.empty()) return;
+        Open& open = open_.back();
+        if (open.holding) flushHeld(open, !desc_.redrawEverything);
+        else kept_.erase(open.surface);
+        if (open.changed) ++open.surface->revision;
+        if (Kept* kept = find(open.surface); kept) kept->revision = open.surface->revision;
+        open_.pop_back();
     }
 
 private:
-    std::vector<Texture*> surfaces_;
+    struct Open {
+        Texture* surface = nullptr;
+        bool holding = false;   // quads are held until end()
+        bool changed = false;   // pixels were written
+        std::vector<HeldOp> held;
+    };
+
+    // What a surface held its last drawing as, to tell which tiles change.
+    struct Kept {
+        const void* pixels = nullptr;
+        int width = 0, height = 0;
+        unsigned revision = 0;
+        std::vector<std::uint64_t> hashes;
+    };
+
+    Kept* find(const Texture* surface) {
+        auto found = kept_.find(surface);
+        return found == kept_.end() ? nullptr : &found->second;
+    }
+
+    // Draws the held quads; with `keep` only the tiles that changed since the surface's last
+    // drawing, when nothing else has touched it since.
+    void flushHeld(Open& open, bool keep) {
+        Image& image = open.surface->image;
+        const Kept* kept = find(open.surface);
+        const bool same = keep && kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
+                          kept->height == image.height && kept->revision == open.surface->revision;
+        const TilePlan plan = planTiles(open.held, image.width, image.height, same ? &kept->hashes : nullptr, opacity_);
+        drawPlan(image, open.held, plan);
+        open.changed = open.changed || plan.anyDirty;
+        open.held.clear();
+        open.holding = false;
+        if (keep) {
+            Kept& k = kept_[open.surface];
+            k = {image.pixels.data(), image.width, image.height, 0, plan.hashes};
+        } else {
+            kept_.erase(open.surface);
+        }
+    }
+
+    SoftwareRendererDesc desc_;
+    std::vector<Open> open_;
+    std::unordered_map<const Texture*, Kept> kept_;
+    OpacityCache opacity_;
 };
 
 } // namespace
 
-std::unique_ptr<Renderer> createSoftwareRenderer(SoftwareRendererDesc) { return std::make_unique<SoftwareRenderer>(); }
+std::unique_ptr<Renderer> createSoftwareRenderer(SoftwareRendererDesc desc) {
+    return std::make_unique<SoftwareRenderer>(desc);
+}
 
 } // namespace kite

@@ -1,0 +1,228 @@
+// Tile plans: hashing the held quads per tile, finding the tiles an opaque quad covers,
+// and drawing the tiles that need it in runs.
+#include "draw/tile_plan.h"
+
+#include "draw/pixel_math.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace kite {
+namespace {
+
+constexpr std::uint64_t kHashSeed = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + kHashSeed + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+
+std::uint64_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+std::uint64_t hashOf(const HeldOp& op) {
+    if (op.clear) {
+        const Color4B c = op.clearColor;
+        return mix(1, (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
+    }
+    const Quad& q = op.quad;
+    std::uint64_t h = 2;
+    for (int i = 0; i < 4; ++i) {
+        h = mix(h, bitsOf(q.corners[i].x) << 32 | bitsOf(q.corners[i].y));
+        h = mix(h, bitsOf(q.uv[i].x) << 32 | bitsOf(q.uv[i].y));
+    }
+    h = mix(h, std::bit_cast<std::uint32_t>(q.color));
+    h = mix(h, static_cast<std::uint64_t>(q.blend.src) << 32 | static_cast<std::uint64_t>(q.blend.dst));
+    if (q.texture) {
+        h = mix(h, reinterpret_cast<std::uintptr_t>(q.texture));
+        h = mix(h, reinterpret_cast<std::uintptr_t>(q.texture->image.pixels.data()));
+        h = mix(h, q.texture->revision);
+    }
+    return h;
+}
+
+bool near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+
+// For an opaque, axis-aligned quad drawn normally: the pixels it wholly covers (a pixel's
+// margin inside its edges, so that no antialiased rim pixel is counted). Else empty.
+PixelRect opaqueCore(const Quad& q, int width, int height) {
+    if (pixel::classify(q.blend) != pixel::BlendMode::Normal || q.color.a != 255) return {};
+    const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
+    const bool straight = (near(e1.y, 0) && near(e2.x, 0)) || (near(e1.x, 0) && near(e2.y, 0));
+    if (!straight) return {};
+    float minX = o.x, maxX = o.x, minY = o.y, maxY = o.y;
+    for (const Vec2& c : q.corners) {
+        if (!(std::fabs(c.x) < 1e7f && std::fabs(c.y) < 1e7f)) return {};
+        minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
+    }
+    PixelRect r{static_cast<int>(std::ceil(minX)) + 1, static_cast<int>(std::ceil(minY)) + 1,
+                static_cast<int>(std::floor(maxX)) - 1, static_cast<int>(std::floor(maxY)) - 1};
+    r.x0 = std::max(r.x0, 0); r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, width); r.y1 = std::min(r.y1, height);
+    return r.empty() ? PixelRect{} : r;
+}
+
+// The texels a quad samples for the pixels of `r` (bilinear neighbours included).
+void texelsUnder(const Quad& q, const PixelRect& r, int& tx0, int& ty0, int& tx1, int& ty1) {
+    const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    const Image& tex = q.texture->image;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Vec2 p : {Vec2{r.x0 + 0.5f, r.y0 + 0.5f}, Vec2{r.x1 - 0.5f, r.y0 + 0.5f},
+                         Vec2{r.x0 + 0.5f, r.y1 - 0.5f}, Vec2{r.x1 - 0.5f, r.y1 - 0.5f}}) {
+        const Vec2 d = p - o;
+        const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
+        const Vec2 uv = q.uv[0] + (q.uv[1] - q.uv[0]) * s + (q.uv[3] - q.uv[0]) * t;
+        const float x = uv.x * tex.width - 0.5f, y = uv.y * tex.height - 0.5f;
+        minX = std::min(minX, x); maxX = std::max(maxX, x);
+        minY = std::min(minY, y); maxY = std::max(maxY, y);
+    }
+    tx0 = static_cast<int>(std::floor(minX)) - 1; tx1 = static_cast<int>(std::ceil(maxX)) + 1;
+    ty0 = static_cast<int>(std::floor(minY)) - 1; ty1 = static_cast<int>(std::ceil(maxY)) + 1;
+}
+
+PixelRect tileRect(int tx, int ty, int width, int height) {
+    return {tx * kTileSize, ty * kTileSize, std::min((tx + 1) * kTileSize, width),
+            std::min((ty + 1) * kTileSize, height)};
+}
+
+} // namespace
+
+void OpacityMap::update(const Texture& tex) {
+    const Image& img = tex.image;
+    if (pixels_ == img.pixels.data() && revision_ == tex.revision && width_ == img.width && height_ == img.height)
+        return;
+    pixels_ = img.pixels.data();
+    revision_ = tex.revision;
+    width_ = img.width;
+    height_ = img.height;
+    blocksX_ = (img.width + kBlock - 1) / kBlock;
+    blocksY_ = (img.height + kBlock - 1) / kBlock;
+    blocks_.assign(static_cast<size_t>(blocksX_) * blocksY_, 1);
+    all_ = !img.empty();
+    for (int y = 0; y < img.height; ++y) {
+        const std::uint8_t* p = img.at(0, y);
+        std::uint8_t* row = &blocks_[static_cast<size_t>(y / kBlock) * blocksX_];
+        for (int x = 0; x < img.width; ++x)
+            if (p[x * 4 + 3] != 255) row[x / kBlock] = 0;
+    }
+    for (std::uint8_t b : blocks_) all_ = all_ && b;
+}
+
+bool OpacityMap::opaque(int x0, int y0, int x1, int y1) const {
+    if (all_) return true;
+    if (width_ <= 0 || height_ <= 0) return false;
+    x0 = std::clamp(x0, 0, width_ - 1) / kBlock; x1 = std::clamp(x1, 0, width_ - 1) / kBlock;
+    y0 = std::clamp(y0, 0, height_ - 1) / kBlock; y1 = std::clamp(y1, 0, height_ - 1) / kBlock;
+    for (int by = y0; by <= y1; ++by)
+        for (int bx = x0; bx <= x1; ++bx)
+            if (!blocks_[static_cast<size_t>(by) * blocksX_ + bx]) return false;
+    return true;
+}
+
+const OpacityMap& OpacityCache::of(const Texture& tex) {
+    for (Entry& e : entries_)
+        if (e.tex == &tex) {
+            e.map.update(tex);
+            return e.map;
+        }
+    // Pictures come and go with scenes: a small cache, the oldest out first.
+    constexpr size_t kKept = 64;
+    if (entries_.size() >= kKept) entries_.erase(entries_.begin());
+    entries_.push_back({&tex, {}});
+    entries_.back().map.update(tex);
+    return entries_.back().map;
+}
+
+PixelRect quadBox(const Quad& q, int width, int height) {
+    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+    for (const Vec2& c : q.corners) {
+        if (!(std::fabs(c.x) <= 1e7f && std::fabs(c.y) <= 1e7f)) return {};
+        minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
+    }
+    PixelRect r{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
+    r.x0 = std::max(r.x0, 0); r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, width); r.y1 = std::min(r.y1, height);
+    return r.empty() ? PixelRect{} : r;
+}
+
+TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height,
+                   const std::vector<std::uint64_t>* previous, OpacityCache& opacity) {
+    TilePlan plan;
+    plan.tilesX = (width + kTileSize - 1) / kTileSize;
+    plan.tilesY = (height + kTileSize - 1) / kTileSize;
+    const size_t tiles = static_cast<size_t>(plan.tilesX) * plan.tilesY;
+    plan.hashes.assign(tiles, 0);
+    plan.topOpaque.assign(tiles, -1);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const HeldOp& op = ops[i];
+        if (op.box.empty()) continue;
+        const std::uint64_t h = hashOf(op);
+        const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
+        const int ty0 = op.box.y0 / kTileSize, ty1 = (op.box.y1 - 1) / kTileSize;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                std::uint64_t& tileHash = plan.hashes[static_cast<size_t>(ty) * plan.tilesX + tx];
+                tileHash = mix(tileHash, h);
+            }
+
+        // Tiles this op paints over opaquely: whatever came before there is hidden.
+        PixelRect core = op.clear ? PixelRect{0, 0, width, height} : opaqueCore(op.quad, width, height);
+        if (core.empty()) continue;
+        if (op.clear && op.clearColor.a != 255) continue;
+        const OpacityMap* map = (op.clear || !op.quad.texture) ? nullptr : &opacity.of(*op.quad.texture);
+        for (int ty = core.y0 / kTileSize; ty <= (core.y1 - 1) / kTileSize; ++ty)
+            for (int tx = core.x0 / kTileSize; tx <= (core.x1 - 1) / kTileSize; ++tx) {
+                const PixelRect t = tileRect(tx, ty, width, height);
+                if (t.x0 < core.x0 || t.y0 < core.y0 || t.x1 > core.x1 || t.y1 > core.y1) continue;
+                if (map && !map->allOpaque()) {
+                    int x0, y0, x1, y1;
+                    texelsUnder(op.quad, t, x0, y0, x1, y1);
+                    if (!map->opaque(x0, y0, x1, y1)) continue;
+                }
+                plan.topOpaque[static_cast<size_t>(ty) * plan.tilesX + tx] = static_cast<int>(i);
+            }
+    }
+    plan.dirty.assign(tiles, true);
+    if (previous && previous->size() == tiles)
+        for (size_t t = 0; t < tiles; ++t) plan.dirty[t] = plan.hashes[t] != (*previous)[t];
+    plan.anyDirty = std::find(plan.dirty.begin(), plan.dirty.end(), true) != plan.dirty.end();
+    return plan;
+}
+
+void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan) {
+    if (!plan.anyDirty) return;
+    for (int ty = 0; ty < plan.tilesY; ++ty) {
+        const size_t rowStart = static_cast<size_t>(ty) * plan.tilesX;
+        bool rowDirty = false;
+        for (int tx = 0; tx < plan.tilesX && !rowDirty; ++tx) rowDirty = plan.dirty[rowStart + tx];
+        if (!rowDirty) continue;
+        const int y0 = ty * kTileSize, y1 = std::min(y0 + kTileSize, target.height);
+        for (size_t i = 0; i < ops.size(); ++i) {
+            const HeldOp& op = ops[i];
+            if (op.box.empty() || op.box.y1 <= y0 || op.box.y0 >= y1) continue;
+            const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
+            // Runs of neighbouring tiles that need this op, each drawn clipped at once.
+            for (int tx = tx0; tx <= tx1;) {
+                const auto needs = [&](int x) {
+                    const size_t t = rowStart + static_cast<size_t>(x);
+                    return plan.dirty[t] && plan.topOpaque[t] <= static_cast<int>(i);
+                };
+                if (!needs(tx)) { ++tx; continue; }
+                int end = tx + 1;
+                while (end <= tx1 && needs(end)) ++end;
+                const PixelRect clip{std::max(tx * kTileSize, op.box.x0), std::max(y0, op.box.y0),
+                                     std::min(end * kTileSize, op.box.x1), std::min(y1, op.box.y1)};
+                if (op.clear) fillRect(target, clip, op.clearColor);
+                else rasterizeQuad(target, op.quad, clip);
+                tx = end;
+            }
+        }
+    }
+}
+
+} // namespace kite

@@ -1,0 +1,74 @@
+// Planning a surface's drawing by tiles, for the software renderer. Internal to engine/draw.
+//
+// A surface that is cleared and then drawn (the window's frame) has its quads held until
+// end(). The plan splits the surface into square tiles and works out which tiles differ
+// from the surface's last drawing (a hash of every quad that touches the tile: its place,
+// colour, blend and picture with the picture's revision) and, within each tile, which quads
+// lie wholly under a later opaque one and need not be drawn at all.
+#pragma once
+
+#include "core/renderer.h"
+#include "draw/rasterizer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kite {
+
+inline constexpr int kTileSize = 64;
+
+// One held call: a quad, or a clear of the whole surface.
+struct HeldOp {
+    bool clear = false;
+    Color4B clearColor;
+    Quad quad;
+    PixelRect box;   // the pixels it may touch
+};
+
+// Which pixels of a picture are opaque, in blocks, worked out once per revision.
+class OpacityMap {
+public:
+    static constexpr int kBlock = 16;
+    void update(const Texture& tex);
+    bool allOpaque() const { return all_; }
+    // Whether every texel in [x0, x1] x [y0, y1] (clamped to the picture) is opaque.
+    bool opaque(int x0, int y0, int x1, int y1) const;
+
+private:
+    const void* pixels_ = nullptr;
+    unsigned revision_ = ~0u;
+    int width_ = 0, height_ = 0, blocksX_ = 0, blocksY_ = 0;
+    bool all_ = false;
+    std::vector<std::uint8_t> blocks_;
+};
+
+// Gives the opacity of any picture a plan meets; the renderer keeps one across frames.
+class OpacityCache {
+public:
+    const OpacityMap& of(const Texture& tex);
+
+private:
+    struct Entry { const Texture* tex; OpacityMap map; };
+    std::vector<Entry> entries_;
+};
+
+struct TilePlan {
+    int tilesX = 0, tilesY = 0;
+    std::vector<std::uint64_t> hashes;   // per tile, of every op that touches it
+    std::vector<bool> dirty;             // per tile: must be drawn
+    std::vector<int> topOpaque;          // per tile: the last op covering it opaquely, or -1
+    bool anyDirty = false;
+};
+
+// Plans `ops` on a surface of `width` x `height`. With `previous` hashes of the same size
+// the tiles whose hash is unchanged are left as they are; else every tile is drawn.
+TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height,
+                   const std::vector<std::uint64_t>* previous, OpacityCache& opacity);
+
+// Draws the plan's dirty tiles of `ops` into `target`, in runs along each row of tiles.
+void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan);
+
+// The pixels a quad may touch (its bounding box with the antialiased rim), clipped.
+PixelRect quadBox(const Quad& quad, int width, int height);
+
+} // namespace kite
