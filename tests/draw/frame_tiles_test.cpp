@@ -1,0 +1,159 @@
+// Frames drawn by tiles: a renderer that redraws only the changed tiles of a cleared
+// surface, and skips what opaque quads hide, must leave exactly the pixels that drawing
+// every quad straight into the surface gives, frame after frame.
+#include "core/renderer.h"
+#include "draw/rasterizer.h"
+#include "draw_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace kite {
+namespace {
+
+using testing::Rgba;
+using testing::makeImage;
+using testing::makeTexture;
+
+// Not a whole number of tiles either way, so the last row and column of tiles are partial.
+constexpr int kWidth = 200, kHeight = 150;
+
+Quad placed(const Texture* tex, float cx, float cy, float w, float h, float degrees = 0) {
+    const float r = degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+    const auto at = [&](float x, float y) { return Vec2{cx + x * c - y * s, cy + x * s + y * c}; };
+    Quad q;
+    q.texture = tex;
+    q.corners[0] = at(-w / 2, h / 2);
+    q.corners[1] = at(w / 2, h / 2);
+    q.corners[2] = at(w / 2, -h / 2);
+    q.corners[3] = at(-w / 2, -h / 2);
+    return q;
+}
+
+struct Pictures {
+    std::shared_ptr<Texture> background = makeTexture(testing::gradientImage(100, 75, 2), "background");
+    // Opaque in its middle, fading to nothing at its rim.
+    std::shared_ptr<Texture> badge = makeTexture(makeImage(40, 40, [](int x, int y) {
+        const int rim = std::min({x, y, 39 - x, 39 - y});
+        const int a = std::min(255, rim * 40);
+        return Rgba{a * 200 / 255, a * 50 / 255, a * 90 / 255, a};
+    }), "badge");
+    // Stands for a paint target: opaque until a hole is erased into it.
+    std::shared_ptr<Texture> snapshot = makeTexture(makeImage(kWidth, kHeight, [](int x, int y) {
+        return Rgba{(x * 3) % 256, 90, (y * 5) % 256, 255};
+    }), "snapshot");
+};
+
+// One frame: a clear and the quads of a small scene whose parts move with `step`.
+std::vector<Quad> sceneAt(const Pictures& p, int step) {
+    std::vector<Quad> quads;
+    quads.push_back(placed(p.background.get(), 100, 75, 200, 150));   // stretched, opaque
+    Quad badge = placed(p.badge.get(), 40.0f + step * 7.3f, 60, 48, 48);
+    quads.push_back(badge);
+    quads.push_back(placed(p.badge.get(), 150, 100, 50, 30, step * 11.0f));   // turning
+    Quad faded = placed(p.badge.get(), 120, 30, 40, 40);
+    faded.color = {static_cast<std::uint8_t>(step * 20), 0, 0, static_cast<std::uint8_t>(step * 20)};
+    quads.push_back(faded);
+    if (step >= 2) quads.push_back(placed(p.snapshot.get(), 100.5f, 75.25f, 200 * 0.8f, 150 * 0.8f));
+    Quad glow = placed(nullptr, 30, 120 - step, 12, 12, 45);
+    glow.color = {40, 40, 10, 40};
+    glow.blend = BlendFunc::additive();
+    quads.push_back(glow);
+    if (step == 1) {
+        // Opaque, its left edge a fraction of a pixel inside a tile's first column.
+        Quad wall = placed(nullptr, (64.4f + 200) / 2, 75, 200 - 64.4f, 150);
+        wall.color = {10, 200, 10, 255};
+        quads.push_back(wall);
+    }
+    if (step == 4) quads.push_back(placed(p.background.get(), 100, 75, 200, 150));   // covers it all
+    return quads;
+}
+
+Image drawnStraight(const std::vector<Quad>& quads) {
+    Image img = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+    fillImage(img, {0, 0, 0, 255});
+    for (const Quad& q : quads) rasterizeQuad(img, q);
+    return img;
+}
+
+TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
+    Pictures p;
+    auto renderer = createSoftwareRenderer();
+    Texture frame;
+    frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+    // Each step: what the scene shows, and what changes before it is drawn.
+    const struct { const char* what; int step; std::function<void(Pictures&)> change; } steps[] = {
+        {"first frame", 0, nullptr},
+        {"nothing changed", 0, nullptr},
+        {"the badge moves, the turning quad turns, the glow rises", 1, nullptr},
+        {"the snapshot covers most of it", 2, nullptr},
+        {"nothing changed under the snapshot", 2, nullptr},
+        {"a hole erased in the snapshot shows what lies under it",
+         2, [](Pictures& p) {
+             for (int y = 60; y < 80; ++y)
+                 for (int x = 70; x < 110; ++x) std::fill_n(p.snapshot->image.at(x, y), 4, std::uint8_t{0});
+             ++p.snapshot->revision;
+         }},
+        {"parts move under the snapshot", 3, nullptr},
+        {"an opaque quad covers everything", 4, nullptr},
+        {"back to the start", 0, nullptr},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.change) s.change(p);
+        const std::vector<Quad> quads = sceneAt(p, s.step);
+        const unsigned before = frame.revision;
+        renderer->begin(frame);
+        renderer->clear({0, 0, 0, 255});
+        for (const Quad& q : quads) renderer->drawQuad(q);
+        renderer->end();
+        EXPECT_EQ(frame.image.pixels, drawnStraight(quads).pixels);
+        const bool unchanged = std::string(s.what).starts_with("nothing changed");
+        EXPECT_EQ(frame.revision == before, unchanged) << "the revision moves only when pixels change";
+    }
+}
+
+TEST(FrameTiles, ASurfaceTouchedElsewhereIsDrawnWhole) {
+    Pictures p;
+    auto renderer = createSoftwareRenderer();
+    Texture frame;
+    frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+    const std::vector<Quad> quads = sceneAt(p, 1);
+    for (int i = 0; i < 2; ++i) {
+        renderer->begin(frame);
+        renderer->clear({0, 0, 0, 255});
+        for (const Quad& q : quads) renderer->drawQuad(q);
+        renderer->end();
+        // Someone else writes into the frame between two drawings and says so.
+        std::fill_n(frame.image.at(190, 140), 4, std::uint8_t{77});
+        ++frame.revision;
+    }
+    renderer->begin(frame);
+    renderer->clear({0, 0, 0, 255});
+    for (const Quad& q : quads) renderer->drawQuad(q);
+    renderer->end();
+    EXPECT_EQ(frame.image.pixels, drawnStraight(quads).pixels);
+}
+
+TEST(FrameTiles, ATargetDrawnWhileAFrameIsHeldIsSeenAsItWasThen) {
+    Pictures p;
+    auto renderer = createSoftwareRenderer();
+    Texture frame, target;
+    frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+    target.image = testing::solidImage(40, 40, {0, 0, 255, 255});
+    const Quad shown = placed(&target, 100, 75, 40, 40);
+    renderer->begin(frame);
+    renderer->clear({0, 0, 0, 255});
+    renderer->drawQuad(shown);                     // blue, as the target is now
+    renderer->begin(target);
+    renderer->clear({255, 0, 0, 255});             // red from now on
+    renderer->end();
+    renderer->end();
+    EXPECT_EQ(testing::pixelAt(frame.image, 100, 75), (Rgba{0, 0, 255, 255}));
+}
+
+} // namespace
+} // namespace kite
