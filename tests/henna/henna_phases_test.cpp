@@ -157,7 +157,8 @@ TEST_P(HennaPhases, TheLevelCompletesOnceWhicheverOfTowelAndDryerComesSecond) {
         {"dryer, then towel", dryer + towel, 3},
         // Choosing a design again starts the painting afresh but keeps the dryer's finish.
         {"dryer, a new design, then towel", dryer + play.openPicker() + play.choose(2) + towel, 3},
-        {"dryer again after completion", towel + dryer + dryer, 4},
+        {"dryer again after completing the level", towel + dryer + dryer, 4},
+        {"dryer again after the towel completed it", dryer + towel + dryer, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
