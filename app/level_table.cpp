@@ -7,6 +7,7 @@
 #include "levels/leg_mehandi.h"
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
+#include "levels/spa_view.h"
 #include "levels/wedding_view.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
@@ -21,7 +22,7 @@ constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
     &MenDressup::createScene,   // 3
     &HandMehandi::createScene,  // 4
     &LegMehandi::createScene,   // 5
-    nullptr,                    // 6 SpaView
+    &SpaView::createScene,      // 6
     nullptr,                    // 7 MakeupView
     nullptr,                    // 8 DressupView
     &GhodiView::createScene,    // 9

@@ -1,0 +1,353 @@
+// The face spa's tools: picking one up from the panel and what each kind does on the face
+// as it is dragged (brushes paint masks, showers wet the drops, towels dry them, cucumbers
+// lie on the eyes, the steamer, powder and shiner are held over the face, the pimple remover
+// and the tweezers pick), with the steps they finish and the icons they unlock.
+#include "levels/spa_view.h"
+
+#include "common/game_common.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr int kInHandDepth = 10;
+constexpr int kOnEyeDepth = 8;
+constexpr std::uint8_t kShowsWater = 255;
+constexpr std::uint8_t kPresent = 255;        // a pimple or hair still on the face
+constexpr std::uint8_t kBeingRemoved = 254;
+constexpr int kCucumbers[] = {12, 13};
+
+const spa::Tool& toolData(int tool) { return spa::kTools.at(static_cast<size_t>(tool)); }
+
+kite::Vec2 sceneCentre() {
+    const kite::Size design = designSize();
+    return {design.width / 2, design.height / 2};
+}
+
+std::vector<std::string> pimpleFrames() {
+    std::vector<std::string> frames;
+    for (int n = 1; n <= 4; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "SV_PimpleDot%d.png", n);
+        frames.emplace_back(name);
+    }
+    return frames;
+}
+} // namespace
+
+void SpaView::pickTool() {
+    const kite::Vec2 point = toPanel(touchPoint_);
+    for (int t = 0; t < spa::kToolCount; ++t) {
+        kite::Sprite* i = icon(t);
+        if (i->opacity() != spa::kUnlocked || !i->boundingBox().contains(point)) continue;
+        TapItem();
+        i->setOpacity(0);
+        kite::Sprite* hand = inHand(t);
+        // A hand still flying back from the last use must not be parked under the finger.
+        hand->stopAllActions();
+        hand->setPosition(touchPoint_ + adjustPosition());
+        hand->setDepth(kInHandDepth);
+        soundTimer_->stopAllActions();
+        currentTool_ = t;
+        startTool(t);
+        return;
+    }
+}
+
+void SpaView::startTool(int tool) {
+    const spa::Tool& data = toolData(tool);
+    const kite::Vec2 at = inHand(tool)->position();
+    switch (data.kind) {
+    case spa::ToolKind::Brush: {
+        kite::Sprite* mask = masks_[static_cast<size_t>(data.mask)];
+        if (mask->opacity() < 255) {
+            mask->setOpacity(255);
+            reSetDraw();
+        }
+        break;
+    }
+    case spa::ToolKind::Shower:
+        water_->setPosition(at + kite::Vec2{-25, 75});
+        water_->reset();
+        break;
+    case spa::ToolKind::Hold: {
+        SFX = kite::Engine::current().audio().playEffect(data.loopSound, true, 1.0f, 0.0f, 1.0f);
+        loopSound_ = SFX;
+        kite::ParticleSystem* effect = effectOf(tool);
+        effect->setPosition(at);
+        effect->reset();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SpaView::useTool(int tool, const kite::Touch& touch) {
+    switch (toolData(tool).kind) {
+    case spa::ToolKind::Brush: useBrush(tool, touch); break;
+    case spa::ToolKind::Shower: useShower(tool); break;
+    case spa::ToolKind::Towel: useTowel(tool); break;
+    case spa::ToolKind::Cucumber: useCucumber(tool); break;
+    case spa::ToolKind::Hold: useHoldTool(tool); break;
+    case spa::ToolKind::Picker:
+        if (toolData(tool).picks == spa::Picks::Pimples) {
+            usePimpleRemover();
+        } else {
+            useTweezers();
+        }
+        break;
+    }
+}
+
+void SpaView::rubSound(const char* sound, float seconds) {
+    if (soundTimer_->busy()) return;
+    soundTimer_->runAction(kite::act::delay(seconds));
+    playSFX(sound);
+}
+
+void SpaView::useBrush(int tool, const kite::Touch& touch) {
+    const spa::Tool& data = toolData(tool);
+    const kite::Size size = inHand(tool)->contentSize();
+    // The stamp lands near the brush's upper left tip.
+    drawTexture(touch, adjustPosition() + kite::Vec2{-size.width / 2 + data.stampX, size.height / 2 - 25});
+    const kite::Rect stamp = canvas_->brush()->boundingBox();
+    for (size_t d = 0; d < drops_.size(); ++d) {
+        if (!drops_[d]->boundingBox().intersects(stamp)) continue;
+        dropMarks_[d] = DropMark::Brushed;
+        rubSound(data.rubSound, data.rubSeconds);
+    }
+    if (!std::all_of(dropMarks_.begin(), dropMarks_.end(), [](DropMark m) { return m == DropMark::Brushed; }))
+        return;
+    playSFX("");
+    Appreciation();
+    StopSFX();
+    setParticle(this, sceneCentre(), false);
+    toolTouchEnd();
+    canvas_->clear();   // the whole mask shows
+    HoldTouchOFF(spa::kStepHoldSeconds);
+    scheduleUnlock(tool);
+}
+
+void SpaView::wetDrop(int drop) {
+    using namespace kite::act;
+    kite::Sprite* d = drops_[static_cast<size_t>(drop)];
+    dropMarks_[static_cast<size_t>(drop)] = DropMark::Wet;
+    d->stopAllActions();
+    d->setPosition(spa::kDropAt[static_cast<size_t>(drop)]);
+    d->setOpacity(kShowsWater);
+    d->setScale(0.2f);
+    // A drop that runs down and vanishes, over and over.
+    d->runAction(repeatForever(sequence(spawn(scaleTo(1.0f, 0.2f), moveBy(1.0f, {0, -5})),
+                                        spawn(scaleTo(1.0f, 0.0f), moveBy(1.0f, {0, -5})),
+                                        moveBy(0.0f, {0, 10}))));
+}
+
+void SpaView::useShower(int tool) {
+    const spa::Tool& data = toolData(tool);
+    rubSound("shower.mp3", spa::kShowerSoundSeconds);
+    const kite::Vec2 at = inHand(tool)->position();
+    water_->setPosition(at + kite::Vec2{-45, 35});
+
+    const kite::Rect spray(at.x - 125, at.y - 50, 50, 50);
+    bool unfinished = false;
+    for (int d = 0; d < spa::kDropCount; ++d) {
+        const auto i = static_cast<size_t>(d);
+        if (dropMarks_[i] != DropMark::Wet && spray.intersects(drops_[i]->boundingBox())) {
+            wetDrop(d);
+            if (data.mask >= 0) {
+                // The page's mask washes off a little with every drop that gets wet.
+                kite::Sprite* mask = masks_[static_cast<size_t>(data.mask)];
+                if (mask->opacity() >= 16) {
+                    mask->setOpacity(static_cast<std::uint8_t>(mask->opacity() - 6));
+                    unfinished = true;
+                } else {
+                    mask->setOpacity(0);
+                    unfinished = false;
+                }
+            }
+        }
+        if (dropMarks_[i] != DropMark::Wet) unfinished = true;
+    }
+    if (tool == spa::kCentreShower && touchPoint_.distance(spa::kMaskAt) < spa::kCentreShowerReach)
+        unfinished = false;
+    if (unfinished) return;
+
+    playSFX("");
+    StopSFX();
+    Appreciation();
+    for (kite::Sprite* mask : masks_) mask->setOpacity(0);
+    setParticle(this, sceneCentre(), false);
+    if (tool == spa::kCentreShower) {
+        eyeCovered_ = {false, false};
+        dropMarks_.fill(DropMark::None);
+    }
+    scheduleUnlock(tool);
+    if (tool == spa::kCentreShower) {
+        // The cucumbers fall off the face and the bride blinks again.
+        startEyeBlink();
+        for (int cucumber : kCucumbers) inHand(cucumber)->runAction(kite::act::moveBy(0.7f, {0, -1500}));
+    }
+    toolTouchEnd();
+    HoldTouchOFF(spa::kStepHoldSeconds);
+}
+
+void SpaView::useTowel(int tool) {
+    const spa::Tool& data = toolData(tool);
+    const kite::Vec2 at = inHand(tool)->position();
+    const kite::Rect cloth(at.x - 30, at.y - 30, 60, 70);
+    kite::Sprite* wiped = data.wipes == spa::Wipes::Dust        ? dust_
+                          : data.wipes == spa::Wipes::BlackDots ? blackDots_
+                                                                : nullptr;
+    for (kite::Sprite* drop : drops_) {
+        if (drop->opacity() != kShowsWater || !cloth.intersects(drop->boundingBox())) continue;
+        drop->setOpacity(0);
+        rubSound("Rub Sound2.mp3", spa::kTowelSoundSeconds);
+        if (wiped != nullptr && wiped->opacity() > 0)
+            wiped->setOpacity(static_cast<std::uint8_t>(std::max(0, wiped->opacity() - 2)));
+    }
+    if (std::any_of(drops_.begin(), drops_.end(), [](kite::Sprite* d) { return d->opacity() == kShowsWater; }))
+        return;
+
+    playSFX("");
+    StopSFX();
+    Appreciation();
+    setParticle(this, sceneCentre(), false);
+    if (wiped != nullptr) wiped->setOpacity(0);
+    if (tool == spa::kCucumberTowel) {
+        eyeCovered_ = {false, false};
+        dropMarks_.fill(DropMark::None);
+    }
+    for (int step : data.finishes)
+        if (step >= 0) stepDone_[static_cast<size_t>(step)] = true;
+    scheduleUnlock(tool);
+    toolTouchEnd();
+    HoldTouchOFF(spa::kStepHoldSeconds);
+}
+
+void SpaView::useCucumber(int tool) {
+    kite::Sprite* cucumber = inHand(tool);
+    for (size_t eye = 0; eye < darkParts_.size(); ++eye) {
+        if (eyeCovered_[eye] || !darkParts_[eye]->boundingBox().contains(cucumber->position())) continue;
+        playSound("Color fill tap.mp3");
+        stopEyeBlink(false);
+        eyeCovered_[eye] = true;
+        cucumber->setDepth(kOnEyeDepth);
+        cucumber->setPosition(darkParts_[eye]->position() + spa::kCucumberOnEye);
+        reSetWhichTool();   // it stays on the eye
+        break;
+    }
+    if (!eyeCovered_[0] || !eyeCovered_[1]) return;
+    dropMarks_.fill(DropMark::None);
+    playSFX("");
+    for (kite::Sprite* dark : darkParts_) dark->setOpacity(0);
+    StopSFX();
+    Appreciation();
+    HoldTouchOFF(spa::kStepHoldSeconds);
+    setParticle(this, sceneCentre(), false);
+    icon(spa::kCentreShower)->setOpacity(spa::kUnlocked);
+}
+
+bool SpaView::touchesFace(const kite::Rect& box) const {
+    return std::any_of(drops_.begin(), drops_.end(),
+                       [&box](kite::Sprite* d) { return d->boundingBox().intersects(box); });
+}
+
+void SpaView::useHoldTool(int tool) {
+    const spa::Tool& data = toolData(tool);
+    kite::Sprite* hand = inHand(tool);
+    const kite::Vec2 at = hand->position();
+    const kite::Size size = hand->contentSize();
+    effectOf(tool)->setPosition(data.effect == spa::Effect::Steam ? at + kite::Vec2{0, 20} : at);
+    // The steamer touches the face with its upper half, the others with all of themselves.
+    const kite::Rect touching = data.upperHalfTouches
+                                    ? kite::Rect(at.x - size.width / 2, at.y, size.width, size.height / 2)
+                                    : hand->boundingBox();
+    if (!touchesFace(touching)) {
+        hand->stopAllActions();   // off the face: the second starts again
+    } else if (!hand->busy()) {
+        using namespace kite::act;
+        hand->runAction(sequence(delay(spa::kHoldToolSeconds), callFunc([this, tool] { finishHoldTool(tool); })));
+    }
+}
+
+void SpaView::finishHoldTool(int tool) {
+    StopSFX();   // the tool's loop, whose id SFX still holds
+    loopSound_ = 0;
+    playSFX("");
+    Appreciation();
+    stepDone_[static_cast<size_t>(tool)] = true;
+    setParticle(this, sceneCentre(), false);
+    toolTouchEnd();
+}
+
+kite::Vec2 SpaView::workingPoint(int tool) const {
+    // The tool's upper left corner.
+    const kite::Sprite* hand = inHand(tool);
+    const kite::Size size = hand->contentSize();
+    return hand->position() + kite::Vec2{-size.width / 2, size.height / 2};
+}
+
+void SpaView::usePimpleRemover() {
+    constexpr int kTool = 7;
+    if (stepDone(kTool)) return;
+    using namespace kite::act;
+    const kite::Vec2 point = workingPoint(kTool);
+    for (kite::Sprite* pimple : pimples_) {
+        if (pimple->opacity() != kPresent || !pimple->boundingBox().contains(point)) continue;
+        playSound("Pimple push.mp3");
+        pimple->setOpacity(kBeingRemoved);
+        pimple->runAction(sequence(animate(pimpleFrames(), 0.05f), fadeTo(0.3f, 0)));
+    }
+    if (std::any_of(pimples_.begin(), pimples_.end(), [](kite::Sprite* p) { return p->opacity() == kPresent; }))
+        return;
+    stepDone_[kTool] = true;
+    setParticle(this, sceneCentre(), false);
+    toolTouchEnd();
+}
+
+void SpaView::useTweezers() {
+    constexpr int kTool = 8;
+    if (stepDone(kTool)) return;
+    using namespace kite::act;
+    const kite::Vec2 point = workingPoint(kTool);
+    for (kite::Sprite* hair : hairs_) {
+        if (hair->opacity() != kPresent || !hair->boundingBox().contains(point)) continue;
+        playSound("Eye brow hair pick.mp3");
+        hair->setOpacity(kBeingRemoved);
+        hair->runAction(spawn(rotateBy(1.0f, 360), sequence(moveBy(0.9f, {0, -200}), fadeTo(0.2f, 0))));
+        ++hairsPicked_;
+    }
+    if (hairsPicked_ != spa::kHairCount) return;
+    for (kite::Sprite* hair : hairs_) hair->setOpacity(0);
+    stepDone_[kTool] = true;
+    setParticle(this, sceneCentre(), false);
+    Appreciation();
+    toolTouchEnd();
+}
+
+void SpaView::scheduleUnlock(int tool) {
+    using namespace kite::act;
+    background_->runAction(sequence(delay(spa::kUnlockSeconds), callFunc([this, tool] { runUnlock(tool); })));
+}
+
+void SpaView::runUnlock(int tool) {
+    const spa::Unlock& unlock = toolData(tool).unlock;
+    if (unlock.stopsEffect) StopSFX();
+    for (int i : unlock.dim)
+        if (i != spa::kNoIcon) icon(i)->setOpacity(spa::kLocked);
+    for (int i : unlock.unlock)
+        if (i != spa::kNoIcon) icon(i)->setOpacity(spa::kUnlocked);
+}
+
+kite::ParticleSystem* SpaView::effectOf(int tool) const {
+    switch (toolData(tool).effect) {
+    case spa::Effect::Water: return water_;
+    case spa::Effect::Steam: return steam_;
+    case spa::Effect::PinkLight: return pinkLight_;
+    case spa::Effect::YellowLight: return yellowLight_;
+    case spa::Effect::None: return nullptr;
+    }
+    return nullptr;
+}

@@ -1,0 +1,134 @@
+// Level 6: the bride's face spa. A close-up of her face with dust, black dots, dark circles,
+// eight pimples and eight stray eyebrow hairs; she blinks by herself. A panel at the bottom
+// holds eighteen tools on six pages (the arrows wrap round); each tool is dragged from its
+// icon onto the face and does one step: masks painted on and washed off, a steamer, a
+// pimple remover, tweezers, cucumbers on the eyes, powder and a shiner. All eighteen steps
+// done completes the level; next leads to the makeup. Setting up the spa clears the
+// bride's look, so the makeup and dress-up that follow start from her default look.
+//
+// The set-up, the panel and the pages are in spa_view.cpp; what the tools do in
+// spa_tools.cpp; the data (tools, pages, places, timings) in spa_data.h.
+#pragma once
+
+#include "common/level_frame.h"
+#include "common/pager.h"
+#include "common/paint_canvas.h"
+#include "levels/spa_data.h"
+
+#include <array>
+#include <memory>
+
+class SpaView : public SceneOf<SpaView, LevelFrame> {
+public:
+    static constexpr SceneValues kValues{
+        .className = "SpaView", .whichLevel = 6, .registrationDelay = spa::kRegistrationSeconds,
+        .inputHold = InputHold::Dispatch, .backgroundStretch = 1.25f, .logNumberStart = 0,
+        .touchEndFormat = "posDrop[%d]=Vec2(%0.2f,%0.2f);",
+        .backKey = BackKey::toLevelScreen(1.0f, false)};
+    static constexpr LevelChrome kChrome{
+        .menuExit = {.wait = ExitWait::Button, .fadeSeconds = 1.0f},
+        .nextExit = {.nextSound = true, .wait = ExitWait::Button, .level = 7, .fadeSeconds = 1.0f},
+        .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 0.9f, .pulseSeconds = 0.2f}};
+    enum class DropMark { None, Brushed, Wet };
+
+    SpaView() : SceneOf(kValues, kChrome) {}
+
+    void createCharacter();
+    void createPanel();
+    // Shows page panelPage() and resets the mask painting, the cucumbers and the drops.
+    void setPanel();
+    void reSetWhichTool() { currentTool_ = -1; }
+    bool checkWhichTool(int index) const { return currentTool_ == index; }
+    void startEyeBlink();
+    void stopEyeBlink(bool open);
+    // Ends a tool's use: the completion check, then the tool in hand flies back to its icon.
+    void toolTouchEnd();
+    // Copies the bare face, as it looks now, into the paint target.
+    void reSetDraw();
+    // Stamps the brush along the touch's last segment, shifted by `shift`.
+    void drawTexture(const kite::Touch& touch, kite::Vec2 shift);
+    // From the finger to the tool in hand's position.
+    kite::Vec2 adjustPosition() const;
+
+    int panelPage() const { return pages_.page(); }
+    int currentTool() const { return currentTool_; }
+    bool stepDone(int tool) const { return stepDone_.at(static_cast<size_t>(tool)); }
+    bool isViewDone() const { return isViewDone_; }
+    DropMark dropMark(int drop) const { return dropMarks_.at(static_cast<size_t>(drop)); }
+    bool eyeCovered(int eye) const { return eyeCovered_.at(static_cast<size_t>(eye)); }
+
+protected:
+    void buildContent() override;
+    void touchBegan(const kite::Touch& touch) override;
+    void touchMoved(const kite::Touch& touch) override;
+    void touchEnded(const kite::Touch& touch) override;
+
+private:
+    // Scene set-up and panel (spa_view.cpp).
+    void createParticles();
+    bool touchArrows();
+    void turnPage(kite::Sprite* arrow, int delta);
+    void startDropPulse(int drop);
+    void checkCompletion();
+    void returnTool(int tool);
+    kite::Vec2 toPanel(kite::Vec2 layerPoint) const;
+    kite::Vec2 iconInScene(int tool) const;
+
+    // The tools (spa_tools.cpp).
+    void pickTool();
+    void startTool(int tool);
+    void useTool(int tool, const kite::Touch& touch);
+    void useBrush(int tool, const kite::Touch& touch);
+    void useShower(int tool);
+    void useTowel(int tool);
+    void useCucumber(int tool);
+    void useHoldTool(int tool);
+    void usePimpleRemover();
+    void useTweezers();
+    void finishHoldTool(int tool);
+    void scheduleUnlock(int tool);
+    void runUnlock(int tool);
+    void wetDrop(int drop);
+    // Starts `sound` with playSFX unless the sound timer still runs; the timer then waits.
+    void rubSound(const char* sound, float seconds);
+    kite::ParticleSystem* effectOf(int tool) const;
+    kite::Sprite* inHand(int tool) const { return inHand_.at(static_cast<size_t>(tool)); }
+    kite::Sprite* icon(int tool) const { return icons_.at(static_cast<size_t>(tool)); }
+    bool touchesFace(const kite::Rect& box) const;
+    kite::Vec2 workingPoint(int tool) const;
+
+    // The face.
+    kite::Sprite* face_ = nullptr;
+    kite::Sprite* openEyes_ = nullptr;
+    kite::Sprite* closedEyes_ = nullptr;
+    kite::Sprite* dust_ = nullptr;
+    kite::Sprite* blackDots_ = nullptr;
+    std::array<kite::Sprite*, spa::kMaskCount> masks_{};
+    std::array<kite::Sprite*, 2> darkParts_{};
+    std::array<bool, 2> eyeCovered_{};
+    std::array<kite::Sprite*, spa::kHairCount> hairs_{};
+    std::array<kite::Sprite*, spa::kPimpleCount> pimples_{};
+    std::array<kite::Sprite*, spa::kDropCount> drops_{};
+    std::array<DropMark, spa::kDropCount> dropMarks_{};
+    std::unique_ptr<PaintCanvas> canvas_;
+
+    // The panel and the tools.
+    kite::Sprite* panel_ = nullptr;
+    kite::Sprite* backArrow_ = nullptr;
+    kite::Sprite* forwardArrow_ = nullptr;
+    std::array<kite::Sprite*, spa::kToolCount> icons_{};
+    std::array<kite::Sprite*, spa::kBottles.size()> bottles_{};
+    std::array<kite::Sprite*, spa::kToolCount> inHand_{};
+    Pager pages_{spa::kPageCount, true};
+    kite::ParticleSystem* water_ = nullptr;
+    kite::ParticleSystem* steam_ = nullptr;
+    kite::ParticleSystem* yellowLight_ = nullptr;
+    kite::ParticleSystem* pinkLight_ = nullptr;
+    kite::Sprite* soundTimer_ = nullptr;
+
+    int currentTool_ = -1;
+    int hairsPicked_ = 0;
+    std::array<bool, spa::kToolCount> stepDone_{};
+    bool isViewDone_ = false;
+    unsigned loopSound_ = 0;   // the hold tool's looping sound, stopped when it goes back
+};

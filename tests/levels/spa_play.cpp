@@ -1,0 +1,151 @@
+// The face spa's script pieces and dump readers.
+#include "spa_play.h"
+
+#include "levels/spa_view.h"
+
+#include <sstream>
+#include <string_view>
+#include <stdexcept>
+
+namespace spa_play {
+namespace {
+
+constexpr float kLift = 130.0f / 3;   // the tall profile's lift of a tool in hand
+
+const spa::Tool& tool(int t) { return spa::kTools.at(static_cast<size_t>(t)); }
+
+std::string point(const char* command, kite::Vec2 p) {
+    std::ostringstream out;
+    out << command << ' ' << p.x << ' ' << p.y << '\n';
+    return out.str();
+}
+
+std::string arrowTaps(kite::Vec2 inPanel, int times) {
+    std::string script;
+    for (int i = 0; i < times; ++i) script += point("tap", panelPoint(inPanel)) + "wait 1.1\n";
+    return script;
+}
+
+kite::Vec2 forwardArrow() { return {pictureSize("BB_panel.png").width - 50, pictureSize("BB_panel.png").height + 50}; }
+kite::Vec2 backArrow() { return {50, pictureSize("BB_panel.png").height + 50}; }
+
+std::string hold(int t, kite::Vec2 target) {
+    return dragAndHold(t, {target, target + kite::Vec2{3, 0}}) + "wait 1.2\n" +
+           point("up", fingerFor(t, target)) + "wait 1.1\n";
+}
+
+} // namespace
+
+LevelRun play(const std::string& script) { return runLevel(&SpaView::createScene, kReady + script); }
+
+std::string forward(int times) { return arrowTaps(forwardArrow(), times); }
+std::string back(int times) { return arrowTaps(backArrow(), times); }
+std::string toPage(int page) { return forward(page); }
+
+kite::Vec2 panelPoint(kite::Vec2 inPanel) {
+    // The panel stands centred on the bottom edge.
+    return inPanel + kite::Vec2{(768 - pictureSize("BB_panel.png").width) / 2, 0};
+}
+
+kite::Vec2 iconPoint(int t) { return panelPoint(tool(t).iconAt); }
+
+kite::Vec2 fingerFor(int t, kite::Vec2 target) {
+    const spa::Tool& data = tool(t);
+    const kite::Size size = pictureSize(data.inHand);
+    const float w = size.width, h = size.height;
+    switch (data.kind) {
+    case spa::ToolKind::Brush: return target - kite::Vec2{-w + data.stampX, h - 25 + kLift};
+    case spa::ToolKind::Shower: return target - kite::Vec2{-w / 2 - 100, h / 2 - 25 + kLift};
+    case spa::ToolKind::Towel: return target - kite::Vec2{0, 5 + kLift};
+    case spa::ToolKind::Picker: return target - kite::Vec2{-w, h + kLift};
+    default: return target - kite::Vec2{0, kLift};
+    }
+}
+
+std::string moveTo(kite::Vec2 finger) { return point("move", finger); }
+
+std::string dragAndHold(int t, const std::vector<kite::Vec2>& targets) {
+    std::string script = point("down", iconPoint(t));
+    for (kite::Vec2 target : targets) script += moveTo(fingerFor(t, target));
+    return script;
+}
+
+std::string drag(int t, const std::vector<kite::Vec2>& targets, float seconds) {
+    // One short move after the last target: a brush's box is tested where the stamps of
+    // a move end, next to the move's start.
+    const kite::Vec2 last = fingerFor(t, targets.back()) + kite::Vec2{4, 0};
+    std::ostringstream wait;
+    wait << "wait " << seconds << '\n';
+    return dragAndHold(t, targets) + moveTo(last) + point("up", last) + wait.str();
+}
+
+std::vector<kite::Vec2> overEveryDrop() {
+    std::vector<kite::Vec2> targets;
+    for (size_t d = 0; d < spa::kDropAt.size(); ++d) {
+        if (d > 0) {
+            const kite::Vec2 from = spa::kDropAt[d - 1], to = spa::kDropAt[d];
+            for (int step = 1; step < 4; ++step) targets.push_back(from + (to - from) * (step / 4.0f));
+        }
+        targets.push_back(spa::kDropAt[d]);
+    }
+    return targets;
+}
+
+std::string finishPage(int page) {
+    std::string script;
+    switch (page) {
+    case 0: case 1: case 3: {
+        const int first = page == 0 ? 0 : page == 1 ? 3 : 9;
+        for (int t = first; t < first + 3; ++t) script += drag(t, overEveryDrop());
+        break;
+    }
+    case 2: {
+        script += hold(6, spa::kMaskAt);
+        std::vector<kite::Vec2> pimples(spa::kPimpleAt.begin(), spa::kPimpleAt.end());
+        script += drag(7, pimples);
+        std::vector<kite::Vec2> hairs;
+        // Each hair hangs from its lower right corner.
+        const kite::Size hair = pictureSize("SV_Eyebrow1.png");
+        for (kite::Vec2 at : spa::kHairAt) hairs.push_back(at - kite::Vec2{hair.width / 2, -hair.height / 2});
+        script += drag(8, hairs);
+        break;
+    }
+    case 4:
+        script += drag(12, {spa::kDarkParts[0].at});
+        script += drag(13, {spa::kDarkParts[1].at});
+        // The page-4 shower finishes as the finger comes near the face's centre.
+        script += point("down", iconPoint(14)) + moveTo(spa::kMaskAt) + point("up", spa::kMaskAt) + "wait 1.1\n";
+        script += drag(15, overEveryDrop());
+        break;
+    case 5:
+        script += hold(16, spa::kMaskAt) + hold(17, spa::kMaskAt);
+        break;
+    default:
+        throw std::runtime_error("no such page");
+    }
+    return script;
+}
+
+const DumpNode& iconIn(const Dump& dump, int t) {
+    // Tools sharing a picture and a place (the showers, the towels) are told apart by their
+    // order among the panel's children, which the dump lists in drawing order.
+    auto samePlace = [](int a, int b) {
+        return std::string_view(tool(a).icon) == tool(b).icon && tool(a).iconAt == tool(b).iconAt;
+    };
+    int before = 0;
+    for (int u = 0; u < t; ++u) before += samePlace(u, t);
+    for (const DumpNode& n : dump.nodes) {
+        if (n.level != 3 || n.picture != tool(t).icon || !(n.position == tool(t).iconAt)) continue;
+        if (before-- == 0) return n;
+    }
+    throw std::runtime_error("no icon of tool " + std::to_string(t) + " in the dump");
+}
+
+std::vector<int> shownTools(const Dump& dump) {
+    std::vector<int> shown;
+    for (int t = 0; t < spa::kToolCount; ++t)
+        if (iconIn(dump, t).scale.x > 0) shown.push_back(t);
+    return shown;
+}
+
+} // namespace spa_play

@@ -1,0 +1,106 @@
+// The face spa played through the runner: its set-up (the bride's look cleared), the six
+// wrapping pages with their icons, locks and bottles, and the exits with their guards.
+#include "spa_play.h"
+
+#include "common/game_common.h"
+#include "levels/spa_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace spa_play;
+
+std::vector<int> pageTools(int page) {
+    std::vector<int> tools;
+    const spa::Page& p = spa::kPages[static_cast<size_t>(page)];
+    for (int i = 0; i < p.iconCount; ++i) tools.push_back(p.icons[static_cast<size_t>(i)].tool);
+    return tools;
+}
+
+std::unique_ptr<kite::Scene> spaAfterAMadeUpBride() {
+    // What the makeup and dress-up levels leave behind.
+    for (int* look : {&WhichHairTouch, &WhichBlushTouch, &WhichEyeShadowTouch, &WhichEyeLashTouch,
+                      &WhichLipstickTouch, &WhichEyeBallTouch, &WhichEaringTouch, &WhichNecklaceTouch,
+                      &WhichBindiTouch, &WhichNoseRingTouch, &WhichDressTouch})
+        *look = 4;
+    return SpaView::createScene();
+}
+
+TEST(SpaSetUp, ClearsTheBridesLookAndWritesItsLevel) {
+    const LevelRun run = runLevel(&spaAfterAMadeUpBride, "wait 0.1\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(whichLevel, 6);
+    for (int look : {WhichHairTouch, WhichBlushTouch, WhichEyeShadowTouch, WhichEyeLashTouch,
+                     WhichLipstickTouch, WhichEyeBallTouch, WhichEaringTouch, WhichNecklaceTouch,
+                     WhichBindiTouch, WhichNoseRingTouch, WhichDressTouch})
+        EXPECT_EQ(look, 0);
+}
+
+TEST(SpaPages, TheArrowsWrapRoundAndEachPageShowsItsToolsLocksAndBottle) {
+    const struct {
+        const char* name;
+        std::string script;
+        int page;
+    } cases[] = {
+        {"at the start", "", 0},
+        {"one forward", forward(), 1},
+        {"back from the first page", back(), 5},
+        {"forward from the last page", forward(5) + forward(), 0},
+        {"two back", back(2), 4},
+        {"every page forward", forward(3), 3},
+        {"page 2", forward(2), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelRun run = play(c.script + "dump\n");
+        ASSERT_EQ(run.status, 0);
+        const Dump dump = run.lastDump();
+        ASSERT_EQ(shownTools(dump), pageTools(c.page));
+        const spa::Page& page = spa::kPages[static_cast<size_t>(c.page)];
+        for (int i = 0; i < page.iconCount; ++i) {
+            const spa::PageIcon& expected = page.icons[static_cast<size_t>(i)];
+            const DumpNode& icon = iconIn(dump, expected.tool);
+            EXPECT_FLOAT_EQ(icon.scale.x, page.iconScale) << "tool " << expected.tool;
+            EXPECT_EQ(icon.opacity, expected.opacity == 0 ? 255 : expected.opacity) << "tool " << expected.tool;
+        }
+        for (const spa::Bottle& bottle : spa::kBottles)
+            EXPECT_EQ(dump.only(bottle.file).scale.x, bottle.page == c.page ? 1.0f : 0.0f) << bottle.file;
+    }
+}
+
+TEST(SpaPages, TouchesInTheFirstTwoSecondsAreIgnored) {
+    const LevelRun run = runLevel(&SpaView::createScene, "wait 1.5\n" + forward() + "dump\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(shownTools(run.lastDump()), pageTools(0));
+}
+
+TEST(SpaExits, MenuBackKeyAndAHiddenNextButton) {
+    const kite::Vec2 menu{60, 1024 - 60 + 130}, next{768 - 60, 1024 - 60 + 130};
+    auto tap = [](kite::Vec2 p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
+    const struct {
+        const char* name;
+        std::string script;
+        const char* scene;   // the scene left for, or null
+        int leaves;          // scene changes to the level screen
+    } cases[] = {
+        {"the menu button, after its bounce", tap(menu) + "wait 0.4\n", nullptr, 0},
+        {"the menu button", tap(menu) + "wait 0.7\n", "LevelScreen", 1},
+        {"the next button before the spa is done", tap(next) + "wait 2\n", nullptr, 0},
+        {"the back key", "back\nwait 0.1\n", "LevelScreen", 1},
+        {"the back key twice", "back\nwait 0.3\nback\nwait 3\n", "LevelScreen", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelRun run = play(c.script + "dump\n");
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(run.count("scene", "LevelScreen"), c.leaves);
+        if (c.scene != nullptr) {
+            EXPECT_GE(run.find("scene", std::string(c.scene) + " fade 1"), 0);
+        } else {
+            EXPECT_EQ(run.lastDump().only("setting_next.png").scale.x, 0.0f);
+        }
+    }
+}
+
+} // namespace
