@@ -28,6 +28,14 @@ public:
         if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0;
         return pixels_.get()[(static_cast<size_t>(py) * width_ + px) * 4 + 3];
     }
+    // Brightness of a pixel over white, 0 to 255.
+    double greyAtPixel(int px, int py) const {
+        if (px < 0 || py < 0 || px >= width_ || py >= height_) return 255;
+        const unsigned char* p = pixels_.get() + (static_cast<size_t>(py) * width_ + px) * 4;
+        const double a = p[3] / 255.0;
+        const double grey = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        return grey * a + 255 * (1 - a);
+    }
     // Design-space point of a pixel's centre, and the alpha under a design-space point.
     Point pointOf(int px, int py) const {
         return {centre_.x - width_ / 2.0 + px + 0.5, centre_.y + height_ / 2.0 - py - 0.5};
