@@ -8,6 +8,7 @@
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
 #include "levels/spa_view.h"
+#include "levels/stage_program.h"
 #include "levels/wedding_view.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
@@ -27,7 +28,7 @@ constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
     nullptr,                    // 8 DressupView
     &GhodiView::createScene,    // 9
     &WeddingView::createScene,  // 10
-    nullptr,                    // 11 StageProgram
+    &StageProgram::createScene, // 11
 };
 } // namespace
 

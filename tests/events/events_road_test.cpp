@@ -4,6 +4,7 @@
 #include "script_text.h"
 
 #include "levels/ghodi_view.h"
+#include "levels/stage_program.h"
 #include "levels/wedding_view.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,14 @@ std::string playRituals() {
            drag(WeddingView::kItem5Place) + tapAt(tool) + waitFor(3.5f);
 }
 
+// The five tools of the stage programme.
+std::string playStage() {
+    using S = StageProgram;
+    return tapAt(S::kFlowerToolPlace) + tapAt(S::kCrackersToolPlace) + tapAt(S::kCameraToolPlace) + waitFor(1.1f) +
+           tapAt(S::kCameraTarget) + waitFor(3.1f) + tapAt(S::kGarlandToolPlaces[0]) +
+           tapAt(S::kGarlandToolPlaces[1]) + waitFor(1.1f);
+}
+
 TEST(EventsRoad, EachLevelFromTheLevelScreenPlaysToCompletion) {
     struct Case {
         int level;
@@ -46,6 +55,7 @@ TEST(EventsRoad, EachLevelFromTheLevelScreenPlaysToCompletion) {
     const Case cases[] = {
         {9, "GhodiView", playProcession()},
         {10, "WeddingView", playRituals()},
+        {11, "StageProgram", playStage()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -54,6 +64,29 @@ TEST(EventsRoad, EachLevelFromTheLevelScreenPlaysToCompletion) {
         const int entered = run.findScene(c.scene);
         ASSERT_GE(entered, 0);
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist", entered), 1);
+    }
+}
+
+// Level 9 played, then each next button in turn: the rituals, the stage programme and back
+// to the rituals.
+TEST(EventsRoad, NextButtonsLeadFromTheProcessionToTheRitualsTheStageAndBackToTheRituals) {
+    const kite::Vec2 ritualsNext{718, 964 + 130};
+    const std::string script = fromLevelScreen(9) + playProcession() + tapAt(kNextButton) + waitFor(3.1f) +
+                               playRituals() + waitFor(1) + tapAt(ritualsNext) + waitFor(3.6f) + playStage() +
+                               tapAt(kNextButton) + waitFor(1.5f);
+    const LevelRun run = runGame(script);
+    ASSERT_EQ(run.status, 0);
+    int at = run.findScene("GhodiView");
+    for (const char* scene : {"WeddingView", "StageProgram", "WeddingView"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_GE(at, 0);
+        const int done = run.find("particle", "PhaseCompleteParticle.plist", at);
+        ASSERT_GT(done, at) << "the level before was completed";
+        const int next = run.find("sfx", "next level.mp3", done);
+        ASSERT_GT(next, done);
+        at = run.findScene(scene, next);
+        ASSERT_GT(at, next);
+        EXPECT_NE(run.trace[static_cast<size_t>(at)].find(" fade 1"), std::string::npos);
     }
 }
 

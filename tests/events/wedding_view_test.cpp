@@ -182,8 +182,7 @@ TEST(WeddingEnd, TheLastRitualEndsTheLevelOnceAndNextLeadsToTheStageProgramme) {
     EXPECT_EQ(next.actions, 1) << "growing in, then pulsing";
     EXPECT_EQ(run.count("sfx", "next level.mp3"), 1);
     EXPECT_EQ(run.count("host", "ShowFullScreenAd"), 1);
-    // Level 11 may not be built yet: starting it then only logs.
-    EXPECT_EQ(run.count("scene", "StageProgram fade 1") + run.count("log", "level 11 is not built yet"), 1);
+    EXPECT_EQ(run.count("scene", "StageProgram fade 1"), 1);
 }
 
 } // namespace

@@ -36,8 +36,8 @@ TEST(LevelScreenRoads, PagingStopsAtBothEnds) {
     };
     const Case cases[] = {
         {"previous on picture 1 does nothing", repeat(kPrevious, 1), 0, 0, ""},
-        {"ten nexts reach picture 11, an eleventh does nothing", repeat(kNext, 11), 10, 0,
-         "level 11 is not built yet"},
+        {"ten nexts reach picture 11, an eleventh does nothing", repeat(kNext, 11), 10, 0, "",
+         "StageProgram"},
         {"and ten previouses come back to picture 1", repeat(kNext, 10) + repeat(kPrevious, 11),
          10, 10, ""},
         {"four nexts show level 5", repeat(kNext, 4), 4, 0, "", "LegMehandi"},

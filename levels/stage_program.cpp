@@ -1,0 +1,167 @@
+// The stage programme: the couple on the sofa, the five tap tools and their effects, the
+// level's completion.
+#include "levels/stage_program.h"
+
+#include "common/blink.h"
+#include "common/game_common.h"
+#include "common/numbered_name.h"
+#include "common/shower.h"
+
+namespace {
+constexpr int kStageDepth = 2;
+constexpr int kCameraDepth = 8;
+constexpr int kButtonDepth = 100;
+constexpr float kToolGuardSeconds = 1.0f;   // a shower tool ignores taps this long
+constexpr float kGarlandSeconds = 1.0f;
+} // namespace
+
+void StageProgram::buildContent() {
+    const kite::Size design = designSize();
+    const kite::Vec2 centre{design.width / 2, design.height / 2};
+    background_ = createSprite(this, "S_bg1.png", centre, 0, 1, 1);
+    createSprite(this, "S_Sofa.png", {381, 361}, kStageDepth, 1, 1);
+    createCouple();
+
+    crackersTool_ = createTool("S_Crackers.png", kCrackersToolPlace);
+    flowerTool_ = createTool("SFlowerTool.png", kFlowerToolPlace);
+    cameraTool_ = createTool("S_Camera.png", kCameraToolPlace);
+    for (int i = 1; i <= kGarlands; ++i) {
+        const size_t k = static_cast<size_t>(i - 1);
+        garlandTools_[k] = createTool("S_Vermala.png", kGarlandToolPlaces[k]);
+        garlands_[k] = createSprite(this, numberedName("S_VarMala%d.png", i), kGarlandToolPlaces[k],
+                                    kStageDepth, 0, 0);
+    }
+    garlandTools_[1]->setFlippedX(true);
+
+    const kite::Vec2 aboveTop{design.width / 2, design.height + offset_};
+    flowerFall_ = createShower(this, "flowerFall_Main1.plist", 500, aboveTop);
+    // Never seen: it loads the cracker pictures the bursts are given.
+    crackerHolder_ = createSprite(this, "Cracker1.png", {100000, 100000}, -2, 1, 1);
+    for (int j = 1; j <= kMoneyBursts; ++j)
+        moneyBursts_[static_cast<size_t>(j - 1)] = createShower(this, numberedName("Moeny%d.plist", j), 100, aboveTop);
+
+    cameraInUse_ = createSprite(this, "S_UseCamera1.png", kCameraAway, kCameraDepth, 1, 1);
+    cameraFlash_ = createSprite(this, "S_CameraClick.png", centre, kCameraDepth, 0, 0);
+
+    createMenuButton();
+    cameraButton_ = createSprite(this, "Setting_Camera.png", {60, design.height - 160 + offset_},
+                                 kButtonDepth, 1, 1);
+    createNextButton();
+}
+
+// The couple moves after a pause drawn once for this visit; the groom blinks with his own.
+void StageProgram::createCouple() {
+    using namespace kite::act;
+    couple_ = createSprite(this, "S_Character1.png", {377, 434}, kStageDepth, 1, 1);
+    couple_->runAction(repeatForever(
+        sequence(delay(randomIn(2, 5)), animate({"S_Character2.png", "S_Character1.png"}, 0.2f))));
+    groomBlink_ = createSprite(couple_, "Main_Boy-Eb.png", {518, 697}, kStageDepth, 1, 1);
+    groomBlink_->setOpacity(0);
+    runBlink(groomBlink_, randomIn(2, 6));
+}
+
+// A tool standing on a plate.
+kite::Sprite* StageProgram::createTool(const char* file, kite::Vec2 at) {
+    kite::Sprite* tool = createSprite(this, file, at, kStageDepth, 1, 1);
+    const kite::Size size = tool->contentSize();
+    createSprite(tool, "Plate.png", {size.width / 2, size.height / 2}, -1, 1, 1);
+    tool->setTag(0);
+    return tool;
+}
+
+void StageProgram::touchBegan(const kite::Touch&) {
+    const kite::Vec2 point = touchPoint_;
+    if (!touchButtons(point)) touchTools(point);
+    for (int i = 1; i <= kGarlands; ++i) {
+        if (garlandTool(i)->boundingBox().contains(point) && garland(i)->scaleX() == 0) giveGarland(i);
+    }
+}
+
+// The camera button and the four tools other than the garlands, first hit only.
+bool StageProgram::touchTools(kite::Vec2 point) {
+    if (cameraButton_->boundingBox().contains(point)) {
+        TapButton();
+        playSound("camera.mp3");
+        return true;
+    }
+    if (flowerTool_->boundingBox().contains(point) && !flowerTool_->busy()) {
+        useShowerTool(flowerTool_);
+        flowerFall_->reset();
+        CheckToolDone();
+        return true;
+    }
+    if (crackersTool_->boundingBox().contains(point) && !crackersTool_->busy()) {
+        useShowerTool(crackersTool_);
+        lightCrackers();
+        CheckToolDone();
+        return true;
+    }
+    if (cameraTool_->boundingBox().contains(point) && !cameraInUse_->busy() &&
+        cameraInUse_->position().x != kCameraTarget.x) {
+        TapItem();
+        TapEffect(cameraTool_);
+        cameraInUse_->runAction(kite::act::moveTo(1.0f, kCameraTarget));
+        return true;
+    }
+    // While it slides in, the camera in use covers the camera tool: a tap then is neither.
+    if (cameraInUse_->boundingBox().contains(point) && cameraFlash_->scaleX() == 0 && !cameraInUse_->busy()) {
+        takePhoto();
+        return true;
+    }
+    return false;
+}
+
+void StageProgram::useShowerTool(kite::Sprite* tool) {
+    tool->runAction(kite::act::delay(kToolGuardSeconds));
+    TapItem();
+    TapEffect(tool);
+    tool->setTag(kUsedTag);
+}
+
+// Each money burst gets one of the ten cracker pictures at random, then all three go off.
+void StageProgram::lightCrackers() {
+    for (kite::ParticleSystem* burst : moneyBursts_) {
+        const std::string picture = numberedName("Cracker%d.png", 1 + static_cast<int>(randomBelow(kCrackerPictures)));
+        crackerHolder_->setTexture(picture);
+        burst->setTexture(picture);
+    }
+    for (kite::ParticleSystem* burst : moneyBursts_) burst->reset();
+}
+
+// The photo: input held while the flash spins up and fades, the camera showing its shot
+// slides back out and then shows its lens again.
+void StageProgram::takePhoto() {
+    using namespace kite::act;
+    HoldTouchOFF(kCameraHoldSeconds);
+    TapItem();
+    TapEffect(cameraInUse_);
+    cameraInUse_->setTag(kUsedTag);
+    CheckToolDone();
+    cameraInUse_->setTexture("S_UseCamera2.png");
+    kite::Sprite* camera = cameraInUse_;
+    camera->runAction(sequence(delay(1.0f), moveTo(1.0f, kCameraAway),
+                               callFunc([camera] { camera->setTexture("S_UseCamera1.png"); })));
+    cameraFlash_->runAction(sequence(delay(0.5f), spawn(scaleTo(1.0f, 1.0f), rotateBy(1.0f, 360)),
+                                     delay(1.0f), scaleTo(0.5f, 0.0f)));
+}
+
+void StageProgram::giveGarland(int i) {
+    using namespace kite::act;
+    const kite::Vec2 target = kGarlandTargets[static_cast<size_t>(i - 1)];
+    garlandTool(i)->setTag(kUsedTag);
+    CheckToolDone();
+    TapButton();
+    TapEffect(garlandTool(i));
+    garland(i)->runAction(sequence(spawn(scaleTo(kGarlandSeconds, 1.0f), moveTo(kGarlandSeconds, target)),
+                                   callFunc([this, target] { setParticle(this, target, false); })));
+}
+
+void StageProgram::CheckToolDone() {
+    for (const kite::Sprite* tool : {flowerTool_, crackersTool_, cameraInUse_, garlandTools_[0], garlandTools_[1]}) {
+        if (tool->tag() != kUsedTag) return;
+    }
+    if (nextRevealed()) return;
+    const kite::Size design = designSize();
+    setParticle(this, {design.width / 2, design.height / 2}, true);
+    revealNext();
+}
