@@ -1,10 +1,12 @@
 // The level table and the navigation wired to it.
 #include "app/level_table.h"
 
+#include "levels/dressup_view.h"
 #include "levels/ghodi_view.h"
 #include "levels/haldi.h"
 #include "levels/hand_mehandi.h"
 #include "levels/leg_mehandi.h"
+#include "levels/makeup_view.h"
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
 #include "levels/spa_view.h"
@@ -24,8 +26,8 @@ constexpr std::array<SceneMaker, kLevelCount> kLevelMakers = {
     &HandMehandi::createScene,  // 4
     &LegMehandi::createScene,   // 5
     &SpaView::createScene,      // 6
-    nullptr,                    // 7 MakeupView
-    nullptr,                    // 8 DressupView
+    &MakeupView::createScene,   // 7
+    &DressupView::createScene,  // 8
     &GhodiView::createScene,    // 9
     &WeddingView::createScene,  // 10
     &StageProgram::createScene, // 11

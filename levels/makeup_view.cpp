@@ -1,0 +1,105 @@
+// The bride's makeup: her head, the category strip, the item panel and the choices.
+#include "levels/makeup_view.h"
+
+#include "common/game_common.h"
+
+#include <algorithm>
+
+namespace {
+const char* const kArrow = "setting_next.png";
+}
+
+void MakeupView::buildContent() {
+    kite::Engine::current().audio().stopAllEffects();
+    const kite::Size design = designSize();
+    background_ = createSprite(this, "MV_BG.jpg", {design.width / 2, design.height / 2}, 0, 1, 1);
+    CreateCharacter();
+
+    panels_ = std::make_unique<DressupPanels>(*this, panelsSpec(),
+                                              [this](float seconds) { HoldTouchOFF(seconds); });
+    panels_->onChoose = [this](int, int) { ChangeCharacterItem(); };
+    CreateBottomPanel();
+    CreateSidePanel();
+
+    createMenuButton();
+    createNextButton();
+    InitMaintain();
+    if (isIphone5) strip_->setScaleY(1.8f);
+}
+
+void MakeupView::CreateCharacter() {
+    characterLayer_ = addChild(kite::Layer::create(), 0);
+    characterLayer_->setPosition(0, 0);
+    createBride(characterLayer_, kBride, looks_);
+}
+
+DressupSpec MakeupView::panelsSpec() const {
+    DressupSpec spec;
+    CategorySide& strip = spec.categories;
+    strip.count = kCategories;
+    strip.buttonFile = [](int c) { return numberedPicture("MV_panel_tools_%d.png", c); };
+    for (const Category& category : kCategoryTable)
+        strip.positions.push_back({category.button.x, category.button.y - offset_});
+    strip.initialScales.assign(kCategories, 0.0f);
+    std::fill_n(strip.initialScales.begin(), kCategoriesPerPage, 1.0f);
+    for (int first = 1; first <= kCategories; first += kCategoriesPerPage)
+        strip.pages.push_back({first, first + kCategoriesPerPage - 1});
+    strip.nextArrow = PanelSprite{kArrow, kCategoryNextArrow};
+    strip.previousArrow = PanelSprite{kArrow, kCategoryPreviousArrow, 0.0f, true, 150};
+    strip.slides = false;
+
+    ItemSide& items = spec.items;
+    items.items = 10;
+    items.thumbnailFile = [](int c, int i) { return numberedPicture("MV_panelItem_%d_%d.png", c, i); };
+    items.slots.assign(kItemSlots.begin(), kItemSlots.end());
+    items.initialThumbnailScale = 0.0f;
+    items.start = kItemPanelStart;
+    items.backdrop = PanelSprite{"Sp_panel.png", {692, 650}};
+    items.previousArrow = PanelSprite{kArrow, kItemUpArrow, -90.0f};
+    items.nextArrow = PanelSprite{kArrow, kItemDownArrow, 90.0f};
+    items.order = {ItemPart::Backdrop, ItemPart::PreviousArrow, ItemPart::NextArrow, ItemPart::Thumbnails};
+    items.in = {1.0f, 1.0f};
+    items.settleBeforeSlide = true;
+    items.chooseAtFullScaleOnly = true;
+    items.soundOnChoose = true;
+    return spec;
+}
+
+void MakeupView::CreateBottomPanel() {
+    // The strip stands on the scene under the buttons, which stay on it.
+    strip_ = createSprite(this, "BB_panel.png", {designSize().width / 2, kStripBottom - offset_}, 0, 1, 1);
+    panels_->createCategoryPanel();
+}
+
+void MakeupView::CreateSidePanel() { panels_->createItemPanel(); }
+void MakeupView::BPNextPreviousManage() { panels_->showCategoryPage(); }
+void MakeupView::BottomPanelTouchManage() { panels_->showItemPage(); }
+void MakeupView::InitMaintain() { applyLookSelections(looks_); }
+
+kite::Sprite* MakeupView::lookSprite(int category) const {
+    return ::lookSprite(looks_, kCategoryTable.at(static_cast<size_t>(category - 1)).part);
+}
+
+bool MakeupView::categoryUsed(int category) const { return used_.at(static_cast<size_t>(category - 1)); }
+
+void MakeupView::touchBegan(const kite::Touch&) {
+    touchButtons(touchPoint_);
+    panels_->touchBegan(touchPoint_);
+}
+
+void MakeupView::ChangeCharacterItem() {
+    const int category = panels_->currentCategory();
+    const int item = panels_->selectedItem();
+    // A wait of 3 to 8 s on the background after a change: the back key waits for it.
+    if (!background_->busy())
+        background_->runAction(kite::act::delay(static_cast<float>(randomBelow(kWaitChoices) + kShortestWait)));
+    setParticle(this, kSparkle, false);
+    used_.at(static_cast<size_t>(category - 1)) = true;
+    if (category == kEyeColourCategory) setParticle(this, kEyeColourSparkle, false);
+    wearLookItem(lookSprite(category), kCategoryTable.at(static_cast<size_t>(category - 1)).part, item);
+
+    if (!std::all_of(used_.begin(), used_.end(), [](bool used) { return used; })) return;
+    if (!revealNext()) return;
+    const kite::Size design = designSize();
+    setParticle(this, {design.width / 2, design.height / 2}, true);
+}

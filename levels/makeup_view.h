@@ -1,0 +1,101 @@
+// Level 7: the bride's makeup. Ten categories stand two at a time on a strip at the bottom;
+// the first category tapped slides in an item panel that stays, three thumbnails a page.
+// A tapped item goes on the bride at once and into her look selection, which the bride's
+// dress-up shows next. An item of every category completes the level.
+#pragma once
+
+#include "common/bride_look.h"
+#include "common/dressup_panels.h"
+#include "common/level_frame.h"
+
+#include <array>
+#include <memory>
+
+class MakeupView : public SceneOf<MakeupView, LevelFrame> {
+public:
+    static constexpr SceneValues kValues{
+        .className = "MakeupView", .whichLevel = 7, .registrationDelay = 1.0f,
+        .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 0,
+        .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
+        .backKey = BackKey::toLevelScreen(0.0f, true)};
+    static constexpr LevelChrome kChrome{
+        .menu = {.place = {.x = 60}},
+        .next = {.place = {.x = 600}},
+        .menuExit = {.advertisement = true, .holdSeconds = 0.5f},
+        .nextExit = {.advertisement = true, .nextSound = true, .level = 8, .fadeSeconds = 1.0f},
+        .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f}};
+
+    // The bride's head and shoulders on the character layer, in the order they are made.
+    static constexpr std::array<BridePiece, 13> kBride{{
+        {.file = "SV_Character2.png", .position = {373, 640}, .depth = 1},
+        {.look = LookPart::EyeBall, .position = {375, 639}, .depth = 4},
+        {.file = "SV_Character1.png", .position = {348, 375}, .depth = 2},
+        {.file = "SV_Character5.png", .position = {348, 375}, .depth = 3},
+        {.look = LookPart::Lipstick, .position = {376, 500}, .depth = 3},
+        {.look = LookPart::Blush, .position = {375, 537}, .depth = 3},
+        {.look = LookPart::EyeShadow, .position = {375, 650}, .depth = 3},
+        {.look = LookPart::EyeLash, .position = {376, 644}, .depth = 4},
+        {.look = LookPart::Necklace, .position = {370, 218}, .depth = 4},
+        {.look = LookPart::Earing, .position = {370, 501}, .depth = 5},
+        {.look = LookPart::Bindi, .position = {388, 696}, .depth = 4},
+        {.look = LookPart::Hair, .position = {288, 484}, .depth = 4},
+        {.look = LookPart::NoseRing, .position = {469, 595}, .depth = 3},
+    }};
+
+    static constexpr int kCategories = 10;
+    // Category c: the part of the bride's look it changes, and where its button stands
+    // (y above the bottom edge, so the tall-screen offset is taken off it).
+    struct Category {
+        LookPart part;
+        kite::Vec2 button;
+    };
+    static constexpr std::array<Category, kCategories> kCategoryTable{{
+        {LookPart::Hair, {213, 230}},     {LookPart::Blush, {501, 250}},
+        {LookPart::EyeShadow, {245, 232}}, {LookPart::EyeLash, {508, 250}},
+        {LookPart::Lipstick, {219, 250}},  {LookPart::EyeBall, {504, 214}},
+        {LookPart::Earing, {221, 250}},    {LookPart::Necklace, {527, 259}},
+        {LookPart::Bindi, {213, 252}},     {LookPart::NoseRing, {506, 255}},
+    }};
+    static constexpr int kCategoriesPerPage = 2;
+    static constexpr kite::Vec2 kCategoryNextArrow{718, 190};
+    static constexpr kite::Vec2 kCategoryPreviousArrow{49, 190};
+    static constexpr float kStripBottom = 100;   // the strip's y above the bottom edge
+
+    static constexpr std::array<kite::Vec2, 3> kItemSlots{{{702, 826}, {702, 646}, {702, 464}}};
+    static constexpr kite::Vec2 kItemUpArrow{700, 980};
+    static constexpr kite::Vec2 kItemDownArrow{700, 301};
+    static constexpr kite::Vec2 kItemPanelStart{1300, 0};
+
+    static constexpr kite::Vec2 kSparkle{359, 581};
+    static constexpr kite::Vec2 kEyeColourSparkle{454, 627};   // the eye colour's second burst
+    static constexpr int kEyeColourCategory = 6;
+    static constexpr int kShortestWait = 3;   // seconds after an item in which back is ignored
+    static constexpr int kWaitChoices = 6;    // 3 to 8 s
+
+    MakeupView() : SceneOf(kValues, kChrome) {}
+
+    void CreateCharacter();
+    void CreateBottomPanel();
+    void CreateSidePanel();
+    void InitMaintain();
+    void BPNextPreviousManage();
+    void BottomPanelTouchManage();
+    void ChangeCharacterItem();
+
+    const DressupPanels& panels() const { return *panels_; }
+    kite::Sprite* lookSprite(int category) const;
+    bool categoryUsed(int category) const;
+
+protected:
+    void buildContent() override;
+    void touchBegan(const kite::Touch& touch) override;
+
+private:
+    DressupSpec panelsSpec() const;
+
+    std::unique_ptr<DressupPanels> panels_;
+    kite::Node* characterLayer_ = nullptr;
+    kite::Sprite* strip_ = nullptr;
+    BrideLooks looks_{};
+    std::array<bool, kCategories> used_{};             // an item of the category applied this visit
+};
