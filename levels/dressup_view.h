@@ -33,17 +33,17 @@ public:
     static constexpr float kHeadScale = 0.3f;
     static constexpr float kTallBodyX = -50;
     // The body layer's pieces, in the order they are made; the head layer follows them.
-    static constexpr std::array<BridePiece, 2> kBody{{
+    static constexpr auto kBody = std::to_array<BridePiece>({
         {.file = "GDV_bodyLower.png", .position = {368, 792}, .depth = 0},
         {.look = LookPart::Dress, .position = {406, 457}, .depth = 0},
-    }};
+    });
     // The made-up head on the head layer; the closed eyes come after the eye colour.
-    static constexpr std::array<BridePiece, 2> kFace{{
+    static constexpr auto kFace = std::to_array<BridePiece>({
         {.file = "SV_Character2.png", .position = {373, 640}, .depth = 1},
         {.look = LookPart::EyeBall, .position = {375, 639}, .depth = 4},
-    }};
+    });
     static constexpr kite::Vec2 kClosedEyes{370, 648};
-    static constexpr std::array<BridePiece, 11> kHead{{
+    static constexpr auto kHead = std::to_array<BridePiece>({
         {.file = "SV_Character5.png", .position = {348, 375}, .depth = 3},
         {.look = LookPart::Lipstick, .position = {376, 500}, .depth = 3},
         {.look = LookPart::Blush, .position = {375, 542}, .depth = 3},
@@ -54,7 +54,7 @@ public:
         {.look = LookPart::Bindi, .position = {388, 696}, .depth = 4},
         {.look = LookPart::Hair, .position = {288, 484}, .depth = 4},
         {.look = LookPart::NoseRing, .position = {469, 595}, .depth = 3},
-    }};
+    });
     static constexpr float kBlinkOpenSeconds = 3.5f;
 
     static constexpr int kCategories = 6;

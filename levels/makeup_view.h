@@ -26,7 +26,7 @@ public:
         .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f}};
 
     // The bride's head and shoulders on the character layer, in the order they are made.
-    static constexpr std::array<BridePiece, 13> kBride{{
+    static constexpr auto kBride = std::to_array<BridePiece>({
         {.file = "SV_Character2.png", .position = {373, 640}, .depth = 1},
         {.look = LookPart::EyeBall, .position = {375, 639}, .depth = 4},
         {.file = "SV_Character1.png", .position = {348, 375}, .depth = 2},
@@ -40,7 +40,7 @@ public:
         {.look = LookPart::Bindi, .position = {388, 696}, .depth = 4},
         {.look = LookPart::Hair, .position = {288, 484}, .depth = 4},
         {.look = LookPart::NoseRing, .position = {469, 595}, .depth = 3},
-    }};
+    });
 
     static constexpr int kCategories = 10;
     // Category c: the part of the bride's look it changes, and where its button stands
