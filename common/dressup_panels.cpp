@@ -216,15 +216,22 @@ void DressupPanels::testThumbnails(kite::Vec2 point) {
 void DressupPanels::touchBegan(kite::Vec2 point) {
     const bool itemsArrived = itemLayer_->position().x == 0.0f;
     if (spec_.categories.slides) {
+        const bool controlsFirst = spec_.controlsFirst;
         if (categoryMode()) {
-            testCategoryButtons(point);
+            if (!controlsFirst) testCategoryButtons(point);
+            bool taken = true;
             if (arrowTakes(categoryNext_, point)) pageCategories(+1);
             else if (arrowTakes(categoryPrevious_, point)) pageCategories(-1);
+            else taken = false;
+            if (controlsFirst && !taken) testCategoryButtons(point);
         } else if (itemsArrived) {
-            testThumbnails(point);
+            if (!controlsFirst) testThumbnails(point);
+            bool taken = true;
             if (arrowTakes(nextArrow_, point)) pageItems(+1);
             else if (arrowTakes(previousArrow_, point)) pageItems(-1);
             else if (close_ && hit(close_, point) && !close_->busy()) closeItems();
+            else taken = false;
+            if (controlsFirst && !taken) testThumbnails(point);
         }
         return;
     }

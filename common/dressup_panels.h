@@ -98,6 +98,9 @@ struct ItemSide {
 struct DressupSpec {
     CategorySide categories;
     ItemSide items;
+    // Sliding flow: an arrow or the close button that takes a tap takes it alone, before
+    // the category buttons or thumbnails it overlaps (where they stand close together).
+    bool controlsFirst = false;
 };
 
 class DressupPanels {

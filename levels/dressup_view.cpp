@@ -84,6 +84,8 @@ DressupSpec DressupView::panelsSpec() {
                    ItemPart::NextArrow};
     items.in = {1.0f, 1.0f};
     items.out = {0.5f, 0.5f};
+    // The down arrows stand over the fourth place of their columns.
+    spec.controlsFirst = true;
     return spec;
 }
 

@@ -1,0 +1,76 @@
+// The bride's look carried between the makeup and dress-up levels as a player plays them:
+// from the level screen into the makeup, on to the dress-up by its next button, back by
+// the level screen, and on to the horse procession.
+#include "../levels/level_run.h"
+#include "bride_play.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Main screen, level screen, browse to picture `number` and tap it; ends as the level
+// fades in (each level's play then waits for its own registration).
+std::string fromLevelScreen(int number) {
+    std::string script = "wait 2.1\ntap 441 250\nwait 3.6\n";
+    for (int i = 1; i < number; ++i) script += "tap 711 512\nwait 1.1\n";
+    return script + "tap 393 485\nwait 1.6\n";
+}
+
+const kite::Vec2 kMakeupNext{600, 1024 - 60 + kTallOffset};
+const kite::Vec2 kMakeupMenu{60, 1024 - 60 + kTallOffset};
+// From the level screen shown again (on the picture of the level left), to picture `number`.
+std::string againFromLevelScreen(int from, int number) {
+    std::string script = "wait 2.1\n";
+    for (int i = from; i > number; --i) script += "tap 62 512\nwait 1.1\n";
+    for (int i = from; i < number; ++i) script += "tap 711 512\nwait 1.1\n";
+    return script + "tap 393 485\nwait 1.6\n";
+}
+
+// All ten makeup categories, blush item 4 and earrings item 2 among them.
+MakeupPlay fullMakeup() {
+    MakeupPlay p;
+    for (int c = 1; c <= MakeupView::kCategories; ++c) p.choose(c, c == 2 ? 4 : c == 7 ? 2 : 1);
+    return p;
+}
+
+TEST(BrideRoad, TheMakeupOfLevelSevenIsWornInLevelEightAndBack) {
+    // Level 7 made up in full, next to level 8: earrings 7 there, menu, level 7 again.
+    const std::string script = fromLevelScreen(7) + fullMakeup().then(tapAt(kMakeupNext) + waitFor(1.1f) + "dump\n").script +
+                               DressupPlay().choose(6, 7).then(tapAt(kDressupMenu)).script +
+                               againFromLevelScreen(8, 7) + MakeupPlay().then("dump\n").choose(1, 2).script;
+    const LevelRun run = runGame(script);
+    ASSERT_EQ(run.status, 0);
+    const int makeup = run.findScene("MakeupView");
+    const int dressup = run.findScene("DressupView", makeup);
+    const int again = run.findScene("MakeupView", dressup);
+    ASSERT_GT(makeup, 0);
+    ASSERT_GT(dressup, makeup);
+    ASSERT_GT(again, dressup);
+    EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist", makeup), 1)
+        << "the makeup completed once; the second visit starts its count anew";
+
+    const std::vector<Dump> dumps = run.dumps();
+    ASSERT_EQ(dumps.size(), 2u);
+    const Dump& inDressup = dumps[0];
+    for (const char* worn : {"MV_Hair1.png", "MV_UseItem_2_4.png", "MV_UseItem_3_1.png", "MV_UseItem_4_1.png",
+                             "MV_UseItem_5_1.png", "MV_EyeBallUsed1.png", "MV_Earing2.png", "MV_Necklace1.png",
+                             "MV_Bindi1.png", "MV_NoseRing1.png", "GDV_Dress0.png"}) {
+        EXPECT_TRUE(inDressup.only(worn).visible) << worn;
+    }
+    const Dump& backInMakeup = dumps[1];
+    EXPECT_TRUE(backInMakeup.only("MV_Earing7.png").visible) << "the earrings chosen in level 8";
+    EXPECT_TRUE(backInMakeup.only("MV_UseItem_2_4.png").visible) << "the blush of the first visit";
+    EXPECT_EQ(backInMakeup.withPicture("setting_next.png").back().opacity, 0) << "not complete on a new visit";
+}
+
+TEST(BrideRoad, LevelEightsNextLeadsToTheHorseProcession) {
+    DressupPlay dress;
+    for (int c = 1; c <= DressupView::kCategories; ++c) dress.choose(c, 1);
+    const LevelRun run = runGame(fromLevelScreen(8) + dress.then(tapAt(kDressupNext) + waitFor(1.2f)).script);
+    ASSERT_EQ(run.status, 0);
+    const int dressup = run.findScene("DressupView");
+    ASSERT_GT(dressup, 0);
+    EXPECT_GT(run.findScene("GhodiView", dressup), dressup);
+}
+
+} // namespace
