@@ -5,12 +5,13 @@
 #include "app/command_line.h"
 #include "app/game_application.h"
 #include "app/settings_location.h"
+#include "core/file_io.h"
 #include "headless/runner.h"
 #include "sdl/window.h"
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 namespace {
 
@@ -18,29 +19,44 @@ void complain(const std::string& message) {
     std::cerr << "wedding: " << message << '\n';
 }
 
-std::unique_ptr<kite::SettingsStorage> fileSettings(const std::string& path) {
-    if (path.empty()) return kite::createMemorySettingsStorage();
-    return kite::createFileSettingsStorage(path);
-}
+constexpr size_t kLargestScript = 256u << 20;
+
+// Where a headless run's trace goes (a file or standard output), and whether all of it got
+// there: a trace cut short by a full disk fails the run.
+class TraceOutput {
+public:
+    explicit TraceOutput(const std::string& path) : path_(path) {
+        if (!path.empty()) file_.open(path, std::ios::trunc);
+    }
+    bool opened() const { return path_.empty() || file_.is_open(); }
+    kite::Trace::Sink sink() {
+        return [this](const std::string& line) { stream() << line << '\n' << std::flush; };
+    }
+    // After the run: true when every line was written.
+    bool complete() {
+        stream().flush();
+        return static_cast<bool>(stream());
+    }
+    std::string name() const { return path_.empty() ? "standard output" : "\"" + path_ + "\""; }
+
+private:
+    std::ostream& stream() { return path_.empty() ? std::cout : file_; }
+    std::string path_;
+    std::ofstream file_;
+};
 
 int runHeadless(const CommandLine& args) {
-    std::ifstream scriptFile(args.script);
-    if (!scriptFile) {
-        complain("cannot read the script \"" + args.script + "\"");
+    std::string script;
+    if (const kite::FileRead read = kite::readWholeFile(args.script, kLargestScript, script);
+        read != kite::FileRead::Ok) {
+        complain("cannot read the script \"" + args.script + "\": " + kite::describe(read));
         return kite::headless::kStatusBadScript;
     }
-    std::ostringstream script;
-    script << scriptFile.rdbuf();
-
-    std::ofstream traceFile;
-    if (!args.trace.empty()) {
-        traceFile.open(args.trace, std::ios::trunc);
-        if (!traceFile) {
-            complain("cannot write the trace \"" + args.trace + "\"");
-            return kite::headless::kStatusRunFailed;
-        }
+    TraceOutput trace(args.trace);
+    if (!trace.opened()) {
+        complain("cannot write the trace " + trace.name());
+        return kite::headless::kStatusRunFailed;
     }
-    std::ostream& trace = args.trace.empty() ? std::cout : traceFile;
     std::ofstream drawsFile;
     if (!args.recordDraws.empty()) {
         drawsFile.open(args.recordDraws, std::ios::trunc);
@@ -51,14 +67,17 @@ int runHeadless(const CommandLine& args) {
     }
 
     // A run starts from no stored settings unless it names its file.
-    TemporarySettingsFile scratch;
+    std::optional<TemporarySettingsFile> scratch;
+    if (args.settings.empty()) scratch.emplace();
     kite::headless::RunnerOptions options;
-    options.script = script.str();
+    options.script = std::move(script);
     options.window = args.window;
     options.seed = args.seed;
     options.assetsDir = args.assets;
-    options.settings = fileSettings(args.settings.empty() ? scratch.path() : args.settings);
-    options.trace = [&trace](const std::string& line) { trace << line << '\n' << std::flush; };
+    const std::string settingsPath = scratch ? scratch->path() : args.settings;
+    options.settings = settingsPath.empty() ? kite::createMemorySettingsStorage()
+                                            : kite::createFileSettingsStorage(settingsPath);
+    options.trace = trace.sink();
     options.onBanner = reportBanner;
     if (args.verbose) options.log = kite::createStderrLogDriver();
     options.onError = [&args](const std::string& message) { complain(args.script + ": " + message); };
@@ -66,7 +85,12 @@ int runHeadless(const CommandLine& args) {
     if (drawsFile.is_open()) options.drawRecord = &drawsFile;
 
     kite::headless::Runner runner(std::move(options), []() -> kite::Application& { return appInit(); });
-    return runner.run();
+    const int status = runner.run();
+    if (!trace.complete()) {
+        complain("cannot write the trace " + trace.name() + ": it is cut short");
+        return kite::headless::kStatusRunFailed;
+    }
+    return status;
 }
 
 // The desktop window on SDL2; its settings live in desktopSettingsPath() unless

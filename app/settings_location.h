@@ -15,7 +15,9 @@ std::string desktopSettingsPath(const char* xdgConfigHome, const char* home);
 std::string desktopSettingsPath();
 
 // A fresh private folder under the system's temporary folder holding (later) one file
-// "settings"; the folder and what is in it are removed when this goes away.
+// "settings"; the folder and what is in it are removed when this goes away, and also when
+// the process is ended by SIGINT or SIGTERM while it exists (the process then dies of the
+// signal as it would have). One at a time per process.
 class TemporarySettingsFile {
 public:
     TemporarySettingsFile();
@@ -29,4 +31,5 @@ public:
 private:
     std::string folder_;
     std::string path_;
+    bool watching_ = false;   // the signal watcher knows the folder
 };

@@ -10,6 +10,7 @@
 #include "draw/particles.h"
 #include "draw/texture_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -245,7 +246,20 @@ void Engine::postToMainThread(std::function<void()> task) {
 
 // --- input --------------------------------------------------------------------------------
 
-void Engine::pushInput(const InputEvent& event) { impl_->input.push_back(event); }
+void Engine::pushInput(const InputEvent& event) {
+    if (event.type != InputEvent::Type::Touch) {
+        impl_->input.push_back(event);
+        return;
+    }
+    // A finger may leave the window, but not by more than the window's own size: what lies
+    // beyond (a broken driver, a bad script) would make strokes of absurd length.
+    if (!std::isfinite(event.location.x) || !std::isfinite(event.location.y)) return;
+    InputEvent clamped = event;
+    const Vec2 size{windowPixels_.width, windowPixels_.height};
+    clamped.location.x = std::clamp(event.location.x, -size.x, 2 * size.x);
+    clamped.location.y = std::clamp(event.location.y, -size.y, 2 * size.y);
+    impl_->input.push_back(clamped);
+}
 
 EventDispatcher& Engine::events() { return impl_->events; }
 

@@ -100,7 +100,9 @@ public:
     void postToMainThread(std::function<void()> task);
 
     // --- input ------------------------------------------------------------------------
-    void pushInput(const InputEvent& event);   // queued; dispatched by the next frame
+    // Queued; dispatched by the next frame. Touch locations are clamped to one window size
+    // beyond the window's edges; a touch at no finite location is dropped.
+    void pushInput(const InputEvent& event);
     EventDispatcher& events();
 
     // --- drawing ----------------------------------------------------------------------

@@ -118,12 +118,20 @@ private:
         }
     }
 
-    // The file itself: a symbolic link (or a chain of them) is followed to its target, so
-    // that the rename replaces the target and the link stays.
+    // The file itself: a symbolic link (or a chain of them, even one whose end does not
+    // exist yet) is followed to its target, so that the rename replaces the target and the
+    // link stays.
     std::filesystem::path target() const {
+        namespace fs = std::filesystem;
+        constexpr int kLongestChain = 40;
+        fs::path path(path_);
         std::error_code ec;
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(path_, ec);
-        return ec ? std::filesystem::path(path_) : resolved;
+        for (int i = 0; i < kLongestChain && fs::is_symlink(fs::symlink_status(path, ec)); ++i) {
+            const fs::path next = fs::read_symlink(path, ec);
+            if (ec) break;
+            path = next.is_absolute() ? next : path.parent_path() / next;
+        }
+        return path;
     }
 
     std::string path_;

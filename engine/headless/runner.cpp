@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / kFramesPerSecond;
 constexpr int kTouchId = 0;
+constexpr size_t kLongestShownPath = 4096;
 
 // One run: the engine, the launched application and the commands still to play.
 class Session {
@@ -130,8 +131,8 @@ private:
     std::optional<int> shot(const Command& command) {
         const Texture& frame = engine_->drawFrame();
         if (savePng(frame.image, command.file)) return ended();
-        options_.onError("line " + std::to_string(command.line) + ": shot could not write \"" +
-                         command.file + "\"");
+        options_.onError("line " + std::to_string(command.line) + ": shot could not write " +
+                         quotedWord(command.file, kLongestShownPath));
         return kStatusRunFailed;
     }
 

@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace kite::headless {
@@ -22,6 +24,15 @@ std::vector<std::string_view> splitWords(std::string_view line) {
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
+}
+
+// Touch coordinates are read as floats directly, so a written float reads back to itself.
+std::optional<float> readCoordinate(std::string_view word) {
+    float v = 0.0f;
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 std::optional<double> readNumber(std::string_view word) {
@@ -72,8 +83,8 @@ public:
         if (name == "resume") return parseBare(CommandKind::Resume, args, expected);
         if (name == "dump") return parseBare(CommandKind::Dump, args, expected);
         if (name == "shot") return parseShot(args, expected);
-        expected = "unknown command \"" + std::string(name) +
-                   "\"; expected one of wait, down, move, up, cancel, tap, path, coords, "
+        expected = "unknown command " + quotedWord(name) +
+                   "; expected one of wait, down, move, up, cancel, tap, path, coords, "
                    "back, key, banner, pause, resume, shot, dump";
         return std::nullopt;
     }
@@ -91,22 +102,27 @@ private:
         if (args != 1) return fail(expected, want + ", got " + wordCount(args));
         const std::optional<double> s = readNumber(words_[1]);
         if (!s || *s < 0.0 || *s > kLongestWaitSeconds)
-            return fail(expected, want + ", got \"" + std::string(words_[1]) + "\"");
+            return fail(expected, want + ", got " + quotedWord(words_[1]));
         command_.kind = CommandKind::Wait;
         command_.frames = std::lround(*s * kFramesPerSecond);
         return command_;
     }
 
-    // Reads words_[first..] as x y pairs into the command's points.
-    bool readPoints(size_t first, std::string& badWord) {
+    // Reads words_[first..] as x y pairs into the command's points; on failure `bad` says
+    // which word, quoted, and why when it is a number.
+    bool readPoints(size_t first, std::string& bad) {
         for (size_t i = first; i + 1 < words_.size(); i += 2) {
-            const std::optional<double> x = readNumber(words_[i]);
-            const std::optional<double> y = readNumber(words_[i + 1]);
-            if (!x || !y) {
-                badWord = std::string(!x ? words_[i] : words_[i + 1]);
-                return false;
+            Vec2 point;
+            for (size_t k = 0; k < 2; ++k) {
+                const std::optional<float> v = readCoordinate(words_[i + k]);
+                if (!v || std::fabs(*v) > kFarthestPoint) {
+                    bad = quotedWord(words_[i + k]);
+                    if (v) bad += ", farther than 100000 from the origin";
+                    return false;
+                }
+                (k == 0 ? point.x : point.y) = *v;
             }
-            command_.points.push_back({static_cast<float>(*x), static_cast<float>(*y)});
+            command_.points.push_back(point);
         }
         return true;
     }
@@ -115,7 +131,7 @@ private:
         const std::string want = name() + " expects X Y (two numbers)";
         if (args != 2) return fail(expected, want + ", got " + wordCount(args));
         std::string bad;
-        if (!readPoints(1, bad)) return fail(expected, want + ", got \"" + bad + "\"");
+        if (!readPoints(1, bad)) return fail(expected, want + ", got " + bad);
         command_.kind = kind;
         return command_;
     }
@@ -124,7 +140,7 @@ private:
         const std::string want = "path expects X1 Y1 X2 Y2 ... (two or more points, an even count of numbers)";
         if (args < 4 || args % 2 != 0) return fail(expected, want + ", got " + wordCount(args));
         std::string bad;
-        if (!readPoints(1, bad)) return fail(expected, want + ", got \"" + bad + "\"");
+        if (!readPoints(1, bad)) return fail(expected, want + ", got " + bad);
         command_.kind = CommandKind::Path;
         return command_;
     }
@@ -134,7 +150,7 @@ private:
         if (args != 1) return fail(expected, want + ", got " + wordCount(args));
         if (words_[1] == "layer") space_ = CoordSpace::Layer;
         else if (words_[1] == "view") space_ = CoordSpace::View;
-        else return fail(expected, want + ", got \"" + std::string(words_[1]) + "\"");
+        else return fail(expected, want + ", got " + quotedWord(words_[1]));
         return std::nullopt;
     }
 
@@ -150,7 +166,7 @@ private:
         const std::string want = "key expects N (a whole number, the key code)";
         if (args != 1) return fail(expected, want + ", got " + wordCount(args));
         const std::optional<int> code = readInteger(words_[1]);
-        if (!code) return fail(expected, want + ", got \"" + std::string(words_[1]) + "\"");
+        if (!code) return fail(expected, want + ", got " + quotedWord(words_[1]));
         command_.kind = CommandKind::Key;
         command_.value = *code;
         return command_;
@@ -160,7 +176,7 @@ private:
         const std::string want = "banner expects 0 or 1";
         if (args != 1) return fail(expected, want + ", got " + wordCount(args));
         if (words_[1] != "0" && words_[1] != "1")
-            return fail(expected, want + ", got \"" + std::string(words_[1]) + "\"");
+            return fail(expected, want + ", got " + quotedWord(words_[1]));
         command_.kind = CommandKind::Banner;
         command_.value = words_[1] == "1" ? 1 : 0;
         return command_;
@@ -180,6 +196,81 @@ private:
 };
 
 } // namespace
+
+std::string quotedWord(std::string_view word, size_t shown) {
+    std::string out = "\"";
+    for (size_t i = 0; i < word.size() && i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    if (word.size() > shown) out += "... (" + std::to_string(word.size()) + " bytes)";
+    return out;
+}
+
+std::string formatNumber(float v) {
+    if (v == 0.0f) v = 0.0f;   // no "-0"
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, result.ptr);
+}
+
+std::string formatWait(long frames) {
+    char buf[48];
+    // Close enough that round(S * 60) is `frames` with room to spare: "0.35", "0.0167".
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(frames) / kFramesPerSecond);
+        if (std::fabs(std::strtod(buf, nullptr) * kFramesPerSecond - static_cast<double>(frames)) <= 0.01) break;
+    }
+    return std::string("wait ") + buf;
+}
+
+std::string formatCommand(const Command& c) {
+    auto points = [&c](const char* name) {
+        std::string line = name;
+        for (Vec2 p : c.points) line += " " + formatNumber(p.x) + " " + formatNumber(p.y);
+        return line;
+    };
+    switch (c.kind) {
+    case CommandKind::Wait: return formatWait(c.frames);
+    case CommandKind::Down: return points("down");
+    case CommandKind::Move: return points("move");
+    case CommandKind::Up: return points("up");
+    case CommandKind::Cancel: return points("cancel");
+    case CommandKind::Tap: return points("tap");
+    case CommandKind::Path: return points("path");
+    case CommandKind::Back: return "back";
+    case CommandKind::Key: return "key " + std::to_string(c.value);
+    case CommandKind::Banner: return c.value ? "banner 1" : "banner 0";
+    case CommandKind::Pause: return "pause";
+    case CommandKind::Resume: return "resume";
+    case CommandKind::Shot: return "shot " + c.file;
+    case CommandKind::Dump: return "dump";
+    }
+    return "dump";
+}
+
+std::string formatScript(const std::vector<Command>& commands) {
+    std::string text;
+    CoordSpace space = CoordSpace::Layer;
+    for (const Command& c : commands) {
+        if (!c.points.empty() && c.space != space) {
+            space = c.space;
+            text += space == CoordSpace::View ? "coords view\n" : "coords layer\n";
+        }
+        text += formatCommand(c) + '\n';
+    }
+    return text;
+}
 
 std::string ScriptError::describe() const {
     return "line " + std::to_string(line) + ": " + expected;

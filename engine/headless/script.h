@@ -61,7 +61,21 @@ struct ParsedScript {
 
 inline constexpr int kFramesPerSecond = 60;
 inline constexpr double kLongestWaitSeconds = 86400.0;
+// Touch coordinates lie within this of the origin; a point beyond is a bad line.
+inline constexpr float kFarthestPoint = 100000.0f;
 
 ParsedScript parseScript(std::string_view text);
+
+// Script text that parses back to the same commands: one line without its newline, and a
+// whole script with a `coords` line wherever the touch points' space changes (from layer).
+std::string formatCommand(const Command& command);
+std::string formatScript(const std::vector<Command>& commands);
+// A number that reads back to exactly the same float, in its shortest form ("384", "0.1").
+std::string formatNumber(float v);
+// "wait S" with S just precise enough that it runs `frames` frames ("wait 0.35").
+std::string formatWait(long frames);
+// A word of a script quoted for a message: quotes and backslashes escaped, control and
+// non-ASCII bytes as \xNN, cut after `shown` bytes ("... (5000000 bytes)" then says how long).
+std::string quotedWord(std::string_view word, size_t shown = 40);
 
 } // namespace kite::headless

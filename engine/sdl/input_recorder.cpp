@@ -2,20 +2,10 @@
 #include "sdl/input_recorder.h"
 
 #include "core/engine.h"
-
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include "headless/script.h"
 
 namespace kite {
 namespace {
-
-std::string number(float v) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, result.ptr);
-}
 
 const char* phaseWord(TouchPhase phase) {
     switch (phase) {
@@ -38,18 +28,12 @@ Vec2 scriptPoint(const Engine& engine, Vec2 viewPixels) {
     return scene->children().front()->toNodeSpace(design);
 }
 
-std::string waitLine(long frames) {
-    char buf[48];
-    // Close enough that round(S * 60) is `frames` with room to spare: "0.35", "0.0167".
-    for (int decimals = 0; decimals <= 9; ++decimals) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, frames / 60.0);
-        if (std::fabs(std::strtod(buf, nullptr) * 60.0 - static_cast<double>(frames)) <= 0.01) break;
-    }
-    return std::string("wait ") + buf;
-}
+std::string waitLine(long frames) { return headless::formatWait(frames); }
 
 void InputRecorder::touch(TouchPhase phase, Vec2 layerPoint) {
-    event(std::string(phaseWord(phase)) + " " + number(layerPoint.x) + " " + number(layerPoint.y));
+    // Written in the reader's own number format, so a replay reads back the very floats.
+    event(std::string(phaseWord(phase)) + " " + headless::formatNumber(layerPoint.x) + " " +
+          headless::formatNumber(layerPoint.y));
 }
 
 void InputRecorder::key(int keyCode) {

@@ -3,10 +3,13 @@
 #include "sdl/input_recorder.h"
 
 #include "core/engine.h"
+#include "headless/script.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -66,6 +69,29 @@ TEST(InputRecorder, CountsIdleFramesBetweenEvents) {
               "resume\n"
               "back\n"
               "wait 0.1\n");
+}
+
+TEST(InputRecorder, TouchPointsReadBackToTheSameFloats) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-2000.0f, 3000.0f);
+    std::vector<Vec2> points;
+    for (int i = 0; i < 20000; ++i) points.push_back({coordinate(random), coordinate(random) / 7.0f});
+    points.push_back({0.1f, 1e-7f});
+    points.push_back({-0.0f, 65537.5f});
+    std::ostringstream out;
+    InputRecorder recorder(out);
+    for (Vec2 p : points) {
+        recorder.touch(TouchPhase::Move, p);
+        recorder.frameRan();
+    }
+    const headless::ParsedScript parsed = headless::parseScript(out.str());
+    ASSERT_FALSE(parsed.error) << parsed.error->describe();
+    ASSERT_EQ(parsed.commands.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2 read = parsed.commands[i].points.at(0);
+        ASSERT_EQ(read.x, points[i].x) << i;
+        ASSERT_EQ(read.y, points[i].y) << i;
+    }
 }
 
 TEST(InputRecorder, FinishWithoutIdleFramesWritesNoWait) {

@@ -3,7 +3,9 @@
 // and a touch converted through a squeezed layer into the layer's own space.
 #include "engine_fixture.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace kite::testing {
 namespace {
@@ -142,6 +144,25 @@ TEST_F(InputTest, TouchRecordsCarryIdStartAndPreviousLocation) {
         EXPECT_EQ(seen[i].startLocation, start[i]);
     }
     EXPECT_EQ(seen[2].location, Vec2(30, 40));
+}
+
+TEST_F(InputTest, AFingerFarOutsideTheWindowIsHeldWithinAWindowOfItsEdges) {
+    std::vector<Vec2> seen;
+    TouchListener* l = engine->events().addTouchListener(layer);
+    l->onBegan = [&](const Touch& t) { seen.push_back(t.location); return true; };
+    l->onMoved = [&](const Touch& t) { seen.push_back(t.location); };
+    l->onEnded = [&](const Touch& t) { seen.push_back(t.location); };
+    const Size window = engine->windowSize();
+    const float inf = std::numeric_limits<float>::infinity();
+    touch(TouchPhase::Down, 0, 10, 20);
+    touch(TouchPhase::Move, 0, 1e12f, -1e12f);
+    touch(TouchPhase::Move, 0, std::nanf(""), 5);   // dropped
+    touch(TouchPhase::Move, 0, -inf, 5);            // dropped
+    touch(TouchPhase::Move, 0, -1e30f, 3 * window.height);
+    touch(TouchPhase::Up, 0, 700, 30);
+    step();
+    EXPECT_EQ(seen, (std::vector<Vec2>{{10, 20}, {2 * window.width, -window.height},
+                                       {-window.width, 2 * window.height}, {700, 30}}));
 }
 
 TEST_F(InputTest, ListenersAndTheWholeDispatchSwitchOffAndOn) {

@@ -134,6 +134,12 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughToItsTarget) {
     EXPECT_TRUE(fs::is_symlink(folder / "links" / "second"));
     EXPECT_EQ(readText(real), "isAdLoaded false\n");
     EXPECT_EQ(entriesIn(folder / "real"), 1u);
+
+    // A link whose target is not there yet, given relative to the link's folder.
+    fs::create_symlink("../real/later", folder / "links" / "dangling");
+    ASSERT_TRUE(createFileSettingsStorage((folder / "links" / "dangling").string())->write({{"a", "b"}}));
+    EXPECT_TRUE(fs::is_symlink(folder / "links" / "dangling"));
+    EXPECT_EQ(readText(folder / "real" / "later"), "a b\n");
 }
 
 TEST_F(SettingsFileTest, WhatIsNotARegularFileIsRefusedAndLeftAlone) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +66,85 @@ TEST_F(WeddingBinary, UnreadableScriptOrBadArgumentsExitTwo) {
     EXPECT_EQ(run("--headless --window 12"), 2);
     EXPECT_NE(err_.find("--window expects WxH"), std::string::npos) << err_;
     EXPECT_NE(err_.find("usage: wedding"), std::string::npos) << err_;
+}
+
+TEST_F(WeddingBinary, AScriptThatIsNotAFileExitsTwo) {
+    for (const std::string& path : {dir_.string(), std::string("/dev/zero")}) {
+        EXPECT_EQ(run("--headless --script '" + path + "'"), 2) << path;
+        EXPECT_EQ(err_, "wedding: cannot read the script \"" + path + "\": not a regular file\n");
+    }
+}
+
+TEST_F(WeddingBinary, AShotOrATraceThatCannotBeWrittenWholeFailsTheRun) {
+    const std::string shot = file("shot.txt", "wait 0.1\nshot /dev/full\n");
+    EXPECT_EQ(run("--headless --script '" + shot + "'"), 1);
+    EXPECT_NE(err_.find("line 2: shot could not write \"/dev/full\""), std::string::npos) << err_;
+
+    const std::string traced = file("traced.txt", "wait 0.5\ndump\n");
+    EXPECT_EQ(run("--headless --script '" + traced + "' --trace /dev/full"), 1);
+    EXPECT_NE(err_.find("wedding: cannot write the trace \"/dev/full\": it is cut short\n"), std::string::npos)
+        << err_;
+    const std::string toFullDisk = std::string("'") + WEDDING_BINARY + "' --headless --script '" + traced +
+                                   "' >/dev/full 2>/dev/null";
+    const int status = std::system(toFullDisk.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+}
+
+// Runs with TMPDIR pointing at a folder of the test's own, to see what a run leaves there.
+class WeddingTemporaryFolder : public WeddingBinary {
+protected:
+    void SetUp() override {
+        WeddingBinary::SetUp();
+        tmp_ = dir_ / "tmp";
+        std::filesystem::create_directories(tmp_);
+    }
+    size_t leftInTmp() const {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(tmp_),
+                                                 std::filesystem::directory_iterator()));
+    }
+    std::string env() const { return "TMPDIR='" + tmp_.string() + "' "; }
+    // The settings file of the first run's temporary folder, once there is one.
+    std::filesystem::path firstSettingsFile() const {
+        for (const auto& entry : std::filesystem::directory_iterator(tmp_)) return entry.path() / "settings";
+        return tmp_ / "none";
+    }
+    std::filesystem::path tmp_;
+};
+
+TEST_F(WeddingTemporaryFolder, NamedSettingsMakeNoTemporaryFolderAndALinkStays) {
+    const std::string script = file("s.txt", "wait 0.1\n");
+    const std::filesystem::path target = dir_ / "real-settings";
+    std::filesystem::create_symlink(target, dir_ / "link");
+    const std::string command = std::string("'") + WEDDING_BINARY + "' --headless --script '" + script +
+                                "' --settings '" + (dir_ / "link").string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system((env() + command).c_str()), 0);
+    EXPECT_EQ(leftInTmp(), 0u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link"));
+    EXPECT_NE(read(target).find("AdScaleRatio 1"), std::string::npos);
+}
+
+TEST_F(WeddingTemporaryFolder, AnInterruptedRunRemovesItsTemporarySettings) {
+    const std::string script = file("long.txt", "wait 86400\n");
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("TMPDIR", tmp_.c_str(), 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(WEDDING_BINARY, WEDDING_BINARY, "--headless", "--script", script.c_str(), nullptr);
+            ::_exit(127);
+        }
+        // Once the settings file is there, the game is running.
+        for (int i = 0; i < 1000 && !std::filesystem::exists(firstSettingsFile()); ++i) ::usleep(10000);
+        ASSERT_TRUE(std::filesystem::exists(firstSettingsFile()));
+        ::kill(child, sig);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(leftInTmp(), 0u);
+    }
 }
 
 TEST_F(WeddingBinary, GoodScriptExitsZeroWithItsTrace) {

@@ -102,6 +102,13 @@ TEST(ScriptParse, BadLinesNameTheLineAndWhatWasExpected) {
         {"down x 2", "line 2: down expects X Y (two numbers), got \"x\""},
         {"move 1 2px", "line 2: move expects X Y (two numbers), got \"2px\""},
         {"up inf 0", "line 2: up expects X Y (two numbers), got \"inf\""},
+        {"move 1e12 1e12", "line 2: move expects X Y (two numbers), got \"1e12\", farther than 100000 from the origin"},
+        {"tap 5 -100001", "line 2: tap expects X Y (two numbers), got \"-100001\", farther than 100000 from the origin"},
+        {"path 0 0 1 1 3e5 0", "line 2: path expects X1 Y1 X2 Y2 ... (two or more points, an even count "
+                               "of numbers), got \"3e5\", farther than 100000 from the origin"},
+        {"wait \x1b[2J\x07", "line 2: wait expects S (seconds, a number from 0 to 86400), got \"\\x1b[2J\\x07\""},
+        {"key \"a\\b\"", "line 2: key expects N (a whole number, the key code), got \"\\\"a\\\\b\\\"\""},
+        {"coords \xc3\xa9", "line 2: coords expects layer or view, got \"\\xc3\\xa9\""},
         {"cancel", "line 2: cancel expects X Y (two numbers), got 0 words"},
         {"path 1 2 3", "line 2: path expects X1 Y1 X2 Y2 ... (two or more points, an even "
                        "count of numbers), got 3 words"},
@@ -131,6 +138,33 @@ TEST(ScriptParse, BadLinesNameTheLineAndWhatWasExpected) {
         EXPECT_EQ(parsed.error->line, 2) << c.line;
         EXPECT_EQ(parsed.error->describe(), c.expected);
         EXPECT_TRUE(parsed.commands.empty()) << "nothing may run past a bad line: " << c.line;
+    }
+}
+
+TEST(ScriptParse, AHugeBadWordIsCutInTheMessage) {
+    const std::string word(5'000'000, 'x');
+    const ParsedScript parsed = parseScript("tap 1 " + word + "\n");
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(parsed.error->describe(), "line 1: tap expects X Y (two numbers), got \"" + std::string(40, 'x') +
+                                            "\"... (5000000 bytes)");
+}
+
+TEST(ScriptFormat, EveryCommandReadsBackAsItself) {
+    const std::string text =
+        "wait 0.35\ntap 384 512.5\npath 0.1 -2.5 3e-05 1e+05 7 8\ncoords view\ndown 1 2\nmove 3 4\n"
+        "up 5 6\ncancel 7 8\nback\nkey 82\nbanner 1\nbanner 0\npause\nresume\nshot /tmp/a.png\ndump\n"
+        "coords layer\ntap 1 1\nwait 0\nwait 86400\n";
+    const ParsedScript parsed = parseScript(text);
+    ASSERT_FALSE(parsed.error) << parsed.error->describe();
+    const std::string formatted = formatScript(parsed.commands);
+    EXPECT_EQ(formatted, text);
+    const ParsedScript again = parseScript(formatted);
+    ASSERT_EQ(again.commands.size(), parsed.commands.size());
+    for (size_t i = 0; i < parsed.commands.size(); ++i) {
+        const Command &a = parsed.commands[i], &b = again.commands[i];
+        EXPECT_EQ(formatCommand(a), formatCommand(b));
+        EXPECT_EQ(a.space, b.space) << i;
+        EXPECT_EQ(a.frames, b.frames) << i;
     }
 }
 
