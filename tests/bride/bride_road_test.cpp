@@ -1,7 +1,8 @@
 // The bride's look carried between the makeup and dress-up levels as a player plays them:
-// from the level screen into the makeup, on to the dress-up by its next button, back by
-// the level screen, and on to the horse procession.
+// from the face spa into the makeup, on to the dress-up by its next button, back by the
+// level screen, cleared by the spa, and on to the horse procession.
 #include "../levels/level_run.h"
+#include "../levels/spa_play.h"
 #include "bride_play.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,48 @@ TEST(BrideRoad, TheMakeupOfLevelSevenIsWornInLevelEightAndBack) {
     EXPECT_TRUE(backInMakeup.only("MV_Earing7.png").visible) << "the earrings chosen in level 8";
     EXPECT_TRUE(backInMakeup.only("MV_UseItem_2_4.png").visible) << "the blush of the first visit";
     EXPECT_EQ(backInMakeup.withPicture("setting_next.png").back().opacity, 0) << "not complete on a new visit";
+}
+
+const kite::Vec2 kSpaNext{768 - 60, 1024 - 60 + kTallOffset};
+const kite::Vec2 kSpaMenu{60, 1024 - 60 + kTallOffset};
+
+// The whole spa, then its next button (pressed, then the fade into the makeup).
+std::string wholeSpa() {
+    std::string script = spa_play::kReady;
+    for (int page = 0; page < spa::kPageCount; ++page) script += spa_play::finishPage(page) + spa_play::forward();
+    return script + tapAt(kSpaNext) + waitFor(0.6f);
+}
+
+TEST(BrideRoad, SpaMakeupAndDressupInARowThenTheSpaClearsTheLook) {
+    const std::string script = fromLevelScreen(6) + wholeSpa() + fullMakeup().then(tapAt(kMakeupNext)).script +
+                               waitFor(1.1f) + "dump\n" + DressupPlay().choose(2, 5).then(tapAt(kDressupMenu)).script +
+                               againFromLevelScreen(8, 6) + spa_play::kReady + tapAt(kSpaMenu) + waitFor(1.6f) +
+                               againFromLevelScreen(6, 8) + "wait 0.5\ndump\n";
+    const LevelRun run = runGame(script);
+    ASSERT_EQ(run.status, 0);
+    const int spa = run.findScene("SpaView");
+    const int makeup = run.findScene("MakeupView", spa);
+    const int dressup = run.findScene("DressupView", makeup);
+    const int spaAgain = run.findScene("SpaView", dressup);
+    ASSERT_GT(spa, 0);
+    ASSERT_GT(makeup, spa) << "the spa's next button";
+    ASSERT_GT(dressup, makeup) << "the makeup's next button";
+    ASSERT_GT(spaAgain, dressup);
+    ASSERT_GT(run.findScene("DressupView", spaAgain), spaAgain);
+
+    const std::vector<Dump> dumps = run.dumps();
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_TRUE(dumps[0].only("MV_UseItem_2_4.png").visible) << "the makeup's blush on the dressed bride";
+    EXPECT_TRUE(dumps[0].only("MV_Earing2.png").visible);
+    const Dump& cleared = dumps[1];
+    for (const char* hidden : {"MV_UseItem_2_1.png", "MV_UseItem_3_1.png", "MV_Earing1.png", "MV_Necklace1.png",
+                               "MV_Bindi1.png", "MV_NoseRing1.png"}) {
+        EXPECT_FALSE(cleared.only(hidden).visible) << hidden;
+    }
+    for (const char* shown : {"MV_Hair0.png", "MV_UseItem_4_0.png", "MV_UseItem_5_0.png", "MV_EyeBallUsed0.png",
+                              "GDV_Dress0.png"}) {
+        EXPECT_TRUE(cleared.only(shown).visible) << shown;
+    }
 }
 
 TEST(BrideRoad, LevelEightsNextLeadsToTheHorseProcession) {
