@@ -11,6 +11,9 @@ namespace {
 
 using namespace spa_play;
 
+std::string xy(kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+const char* kToolDone = "ToolCompleteParticle.plist";
 const char* kLevelDone = "PhaseCompleteParticle.plist";
 
 TEST(SpaPlay, AllSixPagesCompleteTheSpaOnceAndShowTheNextButton) {
@@ -23,6 +26,217 @@ TEST(SpaPlay, AllSixPagesCompleteTheSpaOnceAndShowTheNextButton) {
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_GT(dumps[0].only("setting_next.png").scale.x, 0.0f);
     EXPECT_GT(dumps[0].only("setting_next.png").actions, 0) << "it pulses";
+}
+
+// Far from the face: a tool held there touches nothing.
+const kite::Vec2 kAside{700, 950};
+
+// Touches the tool's icon and drags it aside; the dump is taken with the finger down.
+std::string tryPick(int tool) { return "down " + xy(iconPoint(tool)) + "\n" + moveTo(kAside) + "dump\nup " + xy(kAside) + "\nwait 1.1\n"; }
+
+bool picked(const Dump& dump, int tool) { return iconIn(dump, tool).opacity == 0; }
+
+TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
+    // The level screen's sixth picture, then every page, then the next button.
+    std::string script = "wait 2.1\ntap 441 250\nwait 3.6\n";
+    for (int i = 1; i < 6; ++i) script += "tap 711 512\nwait 1.1\n";
+    script += "tap 393 485\nwait 3.8\n";
+    for (int page = 0; page < spa::kPageCount; ++page) script += finishPage(page) + forward();
+    const LevelRun run = runGame(script + "tap " + xy({768 - 60, 1024 - 60 + 130}) + "\nwait 2\n");
+    ASSERT_EQ(run.status, 0);
+    const int spa = run.findScene("SpaView");
+    ASSERT_GE(spa, 0);
+    const int done = run.find("particle", kLevelDone, spa);
+    ASSERT_GT(done, spa);
+    const int next = run.find("sfx", "next level.mp3", done);
+    ASSERT_GT(next, done);
+    EXPECT_TRUE(run.findScene("MakeupView", next) > next || run.find("log", "level 7 is not built yet", next) > next);
+}
+
+TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
+    const std::string cucumbers = drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at});
+    const std::string centreShower = "down " + xy(iconPoint(14)) + "\n" + moveTo(spa::kMaskAt) + "up " + xy(spa::kMaskAt) + "\nwait 1.1\n";
+    const struct {
+        const char* name;
+        int page;
+        std::string before;   // tools used on the page first
+        std::vector<int> pickable, locked;
+    } cases[] = {
+        {"page 0 at first", 0, "", {0}, {1, 2}},
+        {"page 0 after the brush", 0, drag(0, overEveryDrop()), {1}, {0, 2}},
+        {"page 0 after the shower", 0, drag(0, overEveryDrop()) + drag(1, overEveryDrop()), {2}, {0, 1}},
+        {"page 0 once more from the brush", 0, finishPage(0), {0}, {1, 2}},
+        {"page 1 at first", 1, "", {3}, {4, 5}},
+        {"page 1 after the brush", 1, drag(3, overEveryDrop()), {4}, {3, 5}},
+        {"page 1 after the shower", 1, drag(3, overEveryDrop()) + drag(4, overEveryDrop()), {5}, {3, 4}},
+        {"page 4 at first", 4, "", {12, 13}, {14, 15}},
+        {"page 4 with one cucumber on", 4, drag(12, {spa::kDarkParts[0].at}), {13}, {14, 15}},
+        {"page 4 with both cucumbers on", 4, cucumbers, {14}, {15}},
+        {"page 4 after its shower", 4, cucumbers + centreShower, {15}, {14}},
+        {"page 4 once more from the cucumbers", 4, finishPage(4), {12, 13}, {14, 15}},
+        {"page 3 in any order", 3, "", {9, 10, 11}, {}},
+        // Free from the start, page 3 then runs the same cycle as pages 0 and 1.
+        {"page 3 towel first", 3, drag(11, overEveryDrop()), {9, 10}, {11}},
+        {"page 2 in any order", 2, drag(8, {spa::kHairAt[0]}), {6, 7, 8}, {}},
+        {"page 5 in any order", 5, drag(17, {kAside}), {16, 17}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = toPage(c.page) + c.before;
+        for (int tool : c.pickable) script += tryPick(tool);
+        for (int tool : c.locked) script += tryPick(tool);
+        const LevelRun run = play(script);
+        ASSERT_EQ(run.status, 0);
+        const std::vector<Dump> dumps = run.dumps();
+        ASSERT_EQ(dumps.size(), c.pickable.size() + c.locked.size());
+        size_t n = 0;
+        for (int tool : c.pickable) EXPECT_TRUE(picked(dumps[n++], tool)) << "tool " << tool << " is free";
+        for (int tool : c.locked) {
+            EXPECT_FALSE(picked(dumps[n], tool)) << "tool " << tool << " is locked";
+            EXPECT_EQ(iconIn(dumps[n++], tool).opacity, spa::kLocked) << "tool " << tool << " shows dimmed";
+        }
+    }
+}
+
+TEST(SpaMasks, LeavingAPageMidMaskClearsThePaintingAndItsBrushedZones) {
+    const std::string bare = shotPath("spa_bare"), painted = shotPath("spa_painted"), again = shotPath("spa_again");
+    const std::vector<kite::Vec2> firstHalf(spa::kDropAt.begin(), spa::kDropAt.begin() + 4);
+    const std::vector<kite::Vec2> secondHalf(spa::kDropAt.begin() + 4, spa::kDropAt.end());
+    const LevelRun run = play("shot " + bare + "\n" + drag(0, firstHalf) + "shot " + painted + "\n" + forward() +
+                              back() + "shot " + again + "\n" + drag(0, secondHalf));
+    ASSERT_EQ(run.status, 0);
+    const kite::Image a = readShot(bare), b = readShot(painted), c = readShot(again);
+    for (size_t d = 0; d < 4; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_GT(colourDistance(pixelAt(a, spa::kDropAt[d]), pixelAt(b, spa::kDropAt[d])), 60) << "the mask shows";
+        EXPECT_LT(colourDistance(pixelAt(a, spa::kDropAt[d]), pixelAt(c, spa::kDropAt[d])), 12) << "and is gone again";
+    }
+    EXPECT_EQ(run.count("particle", kToolDone), 0) << "the zones brushed before leaving count no more";
+}
+
+TEST(SpaCucumbers, ACucumberOnAnEyeClosesItAndLeavingThePageTakesItOff) {
+    const LevelRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + "dump\n" + drag(13, {kAside}) +
+                              "dump\n" + forward() + "dump\n");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<Dump> dumps = run.dumps();
+    ASSERT_EQ(dumps.size(), 3u);
+    auto cucumbers = [](const Dump& dump) { return dump.withPicture("SV_cucumberUSe.png"); };
+    const kite::Vec2 onEye = spa::kDarkParts[0].at + spa::kCucumberOnEye;
+    const kite::Vec2 parked{100000, 100000};
+
+    // Laid on the left eye: the eyes close and stop blinking.
+    EXPECT_EQ(cucumbers(dumps[0])[0].position, onEye);
+    EXPECT_EQ(cucumbers(dumps[0])[0].depth, 8);
+    EXPECT_EQ(dumps[0].only(spa::kClosedEyes.file).opacity, 255);
+    EXPECT_EQ(dumps[0].only(spa::kOpenEyes.file).opacity, 0);
+    EXPECT_EQ(dumps[0].only(spa::kOpenEyes.file).actions, 0);
+    // The second one, let go away from the eyes, flew back to its plate.
+    EXPECT_EQ(cucumbers(dumps[1])[1].position, parked);
+    EXPECT_EQ(iconIn(dumps[1], 13).opacity, 255);
+    EXPECT_EQ(cucumbers(dumps[1])[0].position, onEye) << "the first stays on";
+    // Leaving the page takes the first off and she blinks again.
+    EXPECT_EQ(cucumbers(dumps[2])[0].position, parked);
+    EXPECT_EQ(iconIn(dumps[2], 12).opacity, 255);
+    EXPECT_GT(dumps[2].only(spa::kOpenEyes.file).actions, 0);
+}
+
+TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucumbersFall) {
+    const std::string cucumbers = toPage(4) + drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at});
+    for (float reach : {60.0f, 99.0f, 101.0f, 160.0f}) {
+        SCOPED_TRACE(reach);
+        const kite::Vec2 finger = spa::kMaskAt + kite::Vec2{0, reach};
+        const LevelRun run = play(cucumbers + "down " + xy(iconPoint(14)) + "\n" + moveTo(finger) + "up " + xy(finger) +
+                                  "\nwait 1.1\ndump\n");
+        ASSERT_EQ(run.status, 0);
+        const bool finishes = reach < spa::kCentreShowerReach;
+        EXPECT_EQ(run.count("particle", kToolDone), finishes ? 2 : 1) << "the cucumbers' burst, then the shower's";
+        const Dump dump = run.lastDump();
+        EXPECT_EQ(iconIn(dump, 15).opacity, finishes ? 255 : 100) << "the towel";
+        const float cucumberY = dump.withPicture("SV_cucumberUSe.png")[0].position.y;
+        EXPECT_EQ(cucumberY, spa::kDarkParts[0].at.y + spa::kCucumberOnEye.y - (finishes ? 1500 : 0));
+    }
+}
+
+// The id the trace gave to the first effect of `file`, or -1.
+long effectId(const LevelRun& run, const std::string& file) {
+    const int at = run.find("sfx", file + " ");
+    if (at < 0) return -1;
+    return std::stol(run.trace[static_cast<size_t>(at)].substr(run.trace[static_cast<size_t>(at)].rfind(' ') + 1));
+}
+
+TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack) {
+    const std::string onFace = moveTo(fingerFor(6, spa::kMaskAt)), offFace = moveTo(kAside);
+    const struct {
+        const char* name;
+        std::string held;   // after the move onto the face, finger down
+        bool finishes;
+    } holds[] = {
+        {"held still for a second", "wait 1.1\n", true},
+        {"moved about on the face", "wait 0.3\n" + moveTo(fingerFor(6, spa::kMaskAt + kite::Vec2{20, 0})) + "wait 0.3\n" +
+                                        moveTo(fingerFor(6, spa::kMaskAt + kite::Vec2{-20, 10})) + "wait 0.5\n", true},
+        {"off the face halfway", "wait 0.6\n" + offFace + onFace + "wait 0.6\n", false},
+        {"let go early", "wait 0.6\n", false},
+    };
+    const struct {
+        int tool, page;
+        const char* loop;
+    } tools[] = {{6, 2, "blower.mp3"}, {16, 5, "View Complate Particle.mp3"}, {17, 5, "View Complate Particle.mp3"}};
+    for (const auto& tool : tools) {
+        for (const auto& hold : holds) {
+            SCOPED_TRACE(std::to_string(tool.tool) + ", " + hold.name);
+            const kite::Vec2 finger = fingerFor(tool.tool, spa::kMaskAt);
+            const LevelRun run = play(toPage(tool.page) + "down " + xy(iconPoint(tool.tool)) + "\n" + moveTo(finger) +
+                                      hold.held + "up " + xy(finger) + "\nwait 1.5\n");
+            ASSERT_EQ(run.status, 0);
+            EXPECT_EQ(run.count("particle", kToolDone), hold.finishes ? 1 : 0);
+            const long loop = effectId(run, tool.loop);
+            ASSERT_GT(loop, 0);
+            EXPECT_EQ(run.count("sfx-stop", std::to_string(loop)), 1) << "the loop stops once, finished or not";
+        }
+    }
+}
+
+TEST(SpaPickers, TweezersTakeEveryHairUnderTheirTipAndBothPickersRestOnceDone) {
+    // Hairs 5 and 8 (from 1) overlap by their lower right corners; their common part:
+    const kite::Vec2 both = spa::kHairAt[4] + kite::Vec2{-8, 25};
+    LevelRun run = play(toPage(2) + drag(8, {both}));
+    ASSERT_EQ(run.status, 0);
+    const int first = run.find("sfx", "Eye brow hair pick.mp3");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(run.count("sfx", "Eye brow hair pick.mp3"), 2);
+    EXPECT_EQ(run.trace[static_cast<size_t>(first + 1)].substr(0, run.trace[static_cast<size_t>(first + 1)].find(' ')),
+              run.trace[static_cast<size_t>(first)].substr(0, run.trace[static_cast<size_t>(first)].find(' ')))
+        << "in the same move";
+
+    // Once their steps are done, the pickers do nothing more.
+    std::vector<kite::Vec2> pimples(spa::kPimpleAt.begin(), spa::kPimpleAt.end());
+    run = play(toPage(2) + finishPage(2) + drag(7, pimples) + drag(8, {both}));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.count("particle", kToolDone), 3) << "the steamer, the remover and the tweezers, once each";
+}
+
+TEST(SpaExits, TheBackKeyIsIgnoredWhileAStepUnlocks) {
+    const std::string brushed = drag(0, overEveryDrop(), 0.0f);
+    for (const auto& [wait, leaves] : {std::pair{"0.3", false}, std::pair{"1.2", true}}) {
+        SCOPED_TRACE(wait);
+        const LevelRun run = play(brushed + "wait " + wait + "\nback\nwait 0.1\n");
+        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.count("particle", kToolDone), 1);
+        EXPECT_EQ(run.count("scene", "LevelScreen"), leaves ? 1 : 0);
+    }
+}
+
+TEST(SpaCucumbers, LeavingPageFourBetweenItsShowerAndItsTowelKeepsThePagePlayable) {
+    // After the shower the cucumbers have fallen; coming back, the page starts again from
+    // them, so its towel (and the steps it sets) can still be reached.
+    const std::string shower = "down " + xy(iconPoint(14)) + "\n" + moveTo(spa::kMaskAt) + "up " + xy(spa::kMaskAt) + "\nwait 1.1\n";
+    const LevelRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at}) + shower +
+                              forward() + back() + "dump\n" + finishPage(4) + "dump\n");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<Dump> dumps = run.dumps();
+    ASSERT_EQ(dumps.size(), 2u);
+    for (int cucumber : {12, 13}) EXPECT_EQ(iconIn(dumps[0], cucumber).opacity, 255) << cucumber;
+    EXPECT_EQ(run.count("particle", kToolDone), 2 + 3) << "the cucumbers' and shower's, then the whole page again";
 }
 
 } // namespace
