@@ -38,7 +38,7 @@ struct Paging {
 };
 
 struct PanelSprite {
-    std::string file;
+    const char* file = nullptr;
     kite::Vec2 position;
     float rotation = 0.0f;
     bool flippedX = false;

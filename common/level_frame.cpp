@@ -18,20 +18,29 @@ void goTo(const LevelExit& exit) {
 LevelFrame::LevelFrame(const SceneValues& values, const LevelChrome& chrome)
     : SceneFrame(values), chrome_(chrome) {}
 
-kite::Vec2 LevelFrame::topPlace(const TopPlace& place) const {
-    const kite::Size design = designSize();
+kite::Vec2 topPlacePosition(const TopPlace& place, kite::Size design, float offset) {
     return {place.fromRight ? design.width - place.x : place.x,
-            design.height - place.belowTop + offset_};
+            design.height - place.belowTop + offset};
+}
+
+kite::Vec2 buttonPosition(const ButtonLook& look, kite::Size design, float offset, bool tall) {
+    return topPlacePosition(tall && look.tallPlace ? *look.tallPlace : look.place, design, offset);
+}
+
+kite::Vec2 LevelFrame::topPlace(const TopPlace& place) const {
+    return topPlacePosition(place, designSize(), offset_);
 }
 
 kite::Sprite* LevelFrame::createMenuButton() {
-    menuButton_ = createSprite(this, "setting_Menu.png", topPlace(chrome_.menu.place),
+    menuButton_ = createSprite(this, "setting_Menu.png",
+                               buttonPosition(chrome_.menu, designSize(), offset_, isIphone5),
                                chrome_.menu.depth, 1.0f, 1.0f);
     return menuButton_;
 }
 
 kite::Sprite* LevelFrame::createNextButton() {
-    nextButton_ = createSprite(this, "setting_next.png", topPlace(chrome_.next.place),
+    nextButton_ = createSprite(this, "setting_next.png",
+                               buttonPosition(chrome_.next, designSize(), offset_, isIphone5),
                                chrome_.next.depth, 1.0f, 1.0f);
     if (chrome_.reveal.style == RevealStyle::Appear) {
         nextButton_->setOpacity(0);

@@ -17,6 +17,8 @@
 
 #include "common/scene_frame.h"
 
+#include <optional>
+
 // A place near the top edge: (x, H - belowTop + offset), x counted from the right edge
 // when fromRight is set, so that it stays near the edge on tall screens.
 struct TopPlace {
@@ -25,10 +27,17 @@ struct TopPlace {
     bool fromRight = false;
 };
 
+// Where `place` lies in a design of size `design` with the tall-screen offset `offset`.
+kite::Vec2 topPlacePosition(const TopPlace& place, kite::Size design, float offset);
+
 struct ButtonLook {
     TopPlace place;
+    std::optional<TopPlace> tallPlace;   // where it stands instead on the tall-screen profile
     int depth = 100;
 };
+
+// Where a button stands: its tall place on the tall-screen profile when it has one.
+kite::Vec2 buttonPosition(const ButtonLook& look, kite::Size design, float offset, bool tall);
 
 // What the button does to itself when pressed.
 enum class ExitPress {

@@ -26,9 +26,9 @@ void PaintCanvas::snapshot() {
 
 void PaintCanvas::clear() { target_->clear({0, 0, 0, 0}); }
 
-bool PaintCanvas::stampSegment(kite::Vec2 current, kite::Vec2 previous, kite::Vec2 offset) {
+kite::Rect PaintCanvas::stampSegment(kite::Vec2 current, kite::Vec2 previous, kite::Vec2 offset) {
     const float d = current.distance(previous);
-    if (!(d > 1.0f)) return false;
+    if (!(d > 1.0f)) return brush_->boundingBox();
 
     // One loose sprite carries the brush's look for every stamp of this segment; it is
     // never part of the tree.
@@ -44,5 +44,5 @@ bool PaintCanvas::stampSegment(kite::Vec2 current, kite::Vec2 previous, kite::Ve
         target_->drawNode(*stamp);
     }
     target_->end();
-    return true;
+    return brush_->boundingBox();
 }

@@ -5,7 +5,7 @@
 //     PaintCanvas canvas(*this, {.targetDepth = 3});     // target + hidden brush
 //     canvas.setSnapshotNodes({background, chair, bride});
 //     canvas.snapshot();                                 // clean look, drawn at once
-//     canvas.stampSegment(current, previous, tipOffset); // one stamp per unit of length
+//     points.cover(canvas.stampSegment(current, previous, tipOffset));   // one stamp a unit
 //
 // Positions are in the space of the layer the canvas was made in (the target covers that
 // layer exactly). CheckPoints (check_points.h) measures where the brush has been.
@@ -47,10 +47,10 @@ public:
     void clear();
 
     // Stamps the brush from `current` back towards `previous`, one stamp per unit of length
-    // (ceil(d) stamps), each shifted by `offset`; the brush is left at the last stamp. A
-    // segment of length 1 or less stamps nothing, leaves the brush where it was and
-    // returns false.
-    bool stampSegment(kite::Vec2 current, kite::Vec2 previous, kite::Vec2 offset);
+    // (ceil(d) stamps), each shifted by `offset`, and returns the box of the last stamp:
+    // where check points and hit zones measure the stroke. A segment of length 1 or less
+    // stamps nothing and returns the box of the stroke's last stamp before it.
+    kite::Rect stampSegment(kite::Vec2 current, kite::Vec2 previous, kite::Vec2 offset);
 
 private:
     kite::RenderTarget* target_ = nullptr;

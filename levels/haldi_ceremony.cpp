@@ -10,6 +10,7 @@ constexpr int kPaintDepth = 3;        // the paint target: above the scene, belo
 constexpr int kLeafInHandDepth = 6;
 constexpr int kCheckPointDepth = 15;
 constexpr int kCompletedCount = kHaldiCheckPoints + 1;   // no later mark of this move completes
+constexpr int kLeaf = 1;   // the one tool
 } // namespace
 
 HaldiCeremony::HaldiCeremony(const SceneValues& values, const HaldiLook& look)
@@ -42,7 +43,7 @@ void HaldiCeremony::buildContent() {
     paintedCharacter_ = place(look_.paintedCharacter, 0);
     paintedCharacter_->setOpacity(0);
     leafInHand_ = place(look_.leafInHand, kLeafInHandDepth);
-    leafInHand_->setVisible(false);
+    createLeaf();
 
     checkPoints_ = std::make_unique<CheckPoints>(*this, "brush.png", look_.checkPoints,
                                                  kCheckPointDepth, kHaldiCheckPoints);
@@ -57,40 +58,49 @@ void HaldiCeremony::buildContent() {
 
 void HaldiCeremony::reSetDraw() { canvas_->snapshot(); }
 
-void HaldiCeremony::drawTexture(const kite::Touch& touch, kite::Vec2 offset) {
-    canvas_->stampSegment(toLayerSpace(touch.location), toLayerSpace(touch.previousLocation),
-                          offset);
+kite::Rect HaldiCeremony::drawTexture(const kite::Touch& touch, kite::Vec2 offset) {
+    return canvas_->stampSegment(toLayerSpace(touch.location),
+                                 toLayerSpace(touch.previousLocation), offset);
+}
+
+void HaldiCeremony::createLeaf() {
+    tools_ = std::make_unique<ToolTray>(*this);
+    tools_->add({
+        .icon = bowl_,
+        .alsoPickedBy = {bowlLeaf_},
+        .inHand = leafInHand_,
+        .gate = PickGate::Always,
+        .rest = HandRest::Hide,
+        .onPick =
+            [this] {
+                paintedCharacter_->setOpacity(255);
+                reSetDraw();
+            },
+        .onMove =
+            [this](const ToolMove& move) {
+                bowlLeaf_->setVisible(false);
+                checkPoints_->cover(
+                    drawTexture(*move.touch, look_.stampOffset(leafInHand_->contentSize())));
+            },
+        // The stroke is abandoned: its marks go, the paste already shown stays until the
+        // bowl is touched again.
+        .onRelease =
+            [this] {
+                checkPoints_->reset();
+                bowlLeaf_->setVisible(true);
+            },
+    });
 }
 
 void HaldiCeremony::touchBegan(const kite::Touch&) {
-    const kite::Vec2 point = touchPoint_;
-    if (bowl_->boundingBox().contains(point) || bowlLeaf_->boundingBox().contains(point)) {
-        painting_ = true;
-        paintedCharacter_->setOpacity(255);
-        reSetDraw();
-    } else {
-        touchButtons(point);
-    }
+    if (tools_->pickAt(touchPoint_) == 0) touchButtons(touchPoint_);
 }
 
-void HaldiCeremony::touchMoved(const kite::Touch& touch) {
-    if (!painting_) return;
-    bowlLeaf_->setVisible(false);
-    leafInHand_->setVisible(true);
-    leafInHand_->setPosition(touchPoint_);
-    drawTexture(touch, look_.stampOffset(leafInHand_->contentSize()));
-    checkPoints_->cover(canvas_->brush()->boundingBox());
-}
+void HaldiCeremony::touchMoved(const kite::Touch& touch) { tools_->move(touchPoint_, &touch); }
 
 void HaldiCeremony::touchEnded(const kite::Touch&) {
     logTouchEnd();
-    if (!painting_) return;
-    // The stroke is abandoned: its marks go, the paste already shown stays until the bowl
-    // is touched again.
-    checkPoints_->reset();
-    painting_ = false;
-    bowlLeaf_->setVisible(true);
-    leafInHand_->setVisible(false);
+    tools_->release();
 }
 
 void HaldiCeremony::completeLevel() {
@@ -99,8 +109,7 @@ void HaldiCeremony::completeLevel() {
     setParticle(this, centre, false);
     revealNext();
     checkPoints_->setCount(kCompletedCount);
-    painting_ = false;
-    leafInHand_->setVisible(false);
+    tools_->putAway(kLeaf, ToolTray::kAvailable);
     bowlLeaf_->setVisible(true);
     setParticle(this, centre, true);
 }

@@ -10,6 +10,7 @@
 
 #include "common/check_points.h"
 #include "common/paint_canvas.h"
+#include "common/tool_tray.h"
 #include "common/level_frame.h"
 
 #include <array>
@@ -56,10 +57,11 @@ public:
 
     // Refills the paint target with a snapshot of the unpainted scene.
     void reSetDraw();
-    // Stamps the brush along the touch's last segment, shifted by `offset`.
-    void drawTexture(const kite::Touch& touch, kite::Vec2 offset);
+    // Stamps the brush along the touch's last segment, shifted by `offset`; returns the
+    // last stamp's box.
+    kite::Rect drawTexture(const kite::Touch& touch, kite::Vec2 offset);
 
-    bool painting() const { return painting_; }
+    bool painting() const { return tools_->current() != 0; }
     int coveredCount() const { return checkPoints_->count(); }
 
 protected:
@@ -70,6 +72,7 @@ protected:
 
 private:
     kite::Sprite* place(const HaldiPlace& where, int depth);
+    void createLeaf();
     void completeLevel();
 
     HaldiLook look_;
@@ -84,5 +87,5 @@ private:
     kite::Sprite* leafInHand_ = nullptr;
     std::unique_ptr<PaintCanvas> canvas_;
     std::unique_ptr<CheckPoints> checkPoints_;
-    bool painting_ = false;
+    std::unique_ptr<ToolTray> tools_;
 };

@@ -4,7 +4,6 @@
 #include "common/blink.h"
 #include "common/game_common.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,7 +22,7 @@ std::string numbered(const char* format, int a, int b) {
 }
 
 DressupSpec panelsSpec() {
-    const std::vector<kite::Vec2> slots{{664, 720}, {664, 517}, {664, 315}};
+    const std::vector<kite::Vec2> slots(MenDressup::kSlots.begin(), MenDressup::kSlots.end());
     DressupSpec spec;
     spec.categories.count = MenDressup::kCategories;
     spec.categories.buttonFile = [](int c) { return numbered("MDV_Panel_item_%d.png", c); };
@@ -38,7 +37,7 @@ DressupSpec panelsSpec() {
     spec.items.away = {1500, 0};
     spec.items.nextArrow = {"setting_next.png", {656, 167}, 90.0f};
     spec.items.previousArrow = {"setting_next.png", {656, 878}, -90.0f, false, 150};
-    spec.items.close = PanelSprite{"setting_close.png", {556, 828}};
+    spec.items.close = MenDressup::kClose;
     spec.items.order = {ItemPart::NextArrow, ItemPart::PreviousArrow, ItemPart::Thumbnails,
                         ItemPart::Close};
     spec.items.in = {1.0f, 1.0f};
@@ -60,10 +59,7 @@ void MenDressup::buildContent() {
 
     createMenuButton();
     createNextButton();
-    if (isIphone5) {
-        nextButton()->setPosition(topPlace({.x = 700, .belowTop = 190}));
-        characterLayer_->setScale(1.2f);
-    }
+    if (isIphone5) characterLayer_->setScale(1.2f);
 }
 
 void MenDressup::createCharacter() {
@@ -98,10 +94,5 @@ void MenDressup::wear(int category, int item) {
     worn->setOpacity(kChosenMark);
     worn->setVisible(true);
     worn->setTexture(numbered("MDV_Panel%d_UI%d.png", category, item));
-    chosen_.at(static_cast<size_t>(category - 1)) = true;
-
-    if (!std::all_of(chosen_.begin(), chosen_.end(), [](bool c) { return c; })) return;
-    if (!revealNext()) return;
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, true);
+    completion_.mark(category - 1);
 }

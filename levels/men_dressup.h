@@ -3,7 +3,9 @@
 // An item from every category completes the level; next leads to the hand henna level.
 #pragma once
 
+#include "common/completion.h"
 #include "common/dressup_panels.h"
+#include "common/game_common.h"
 #include "common/level_frame.h"
 
 #include <array>
@@ -17,9 +19,12 @@ public:
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.5f, true)};
     static constexpr int kCategories = 3;
+    // The three places of the category buttons, which the item thumbnails take in turn.
+    static constexpr std::array<kite::Vec2, kCategories> kSlots{{{664, 720}, {664, 517}, {664, 315}}};
+    static constexpr PanelSprite kClose{.file = "setting_close.png", .position = {556, 828}};
     static constexpr LevelChrome kChrome{
         .menu = {.place = {.x = 70}},
-        .next = {.place = {.x = 700}, .depth = 10},
+        .next = {.place = {.x = 700}, .tallPlace = TopPlace{.x = 700, .belowTop = 190}, .depth = 10},
         .menuExit = {.advertisement = true, .stopAllEffects = true},
         .nextExit = {.advertisement = true, .nextSound = true, .holdSeconds = 2.0f,
                      .wait = ExitWait::Background, .level = 4, .fadeSeconds = 0.5f},
@@ -45,5 +50,10 @@ private:
     kite::Sprite* face_ = nullptr;
     kite::Sprite* blinkOverlay_ = nullptr;
     std::array<kite::Sprite*, kCategories> worn_{};   // [category - 1]
-    std::array<bool, kCategories> chosen_{};          // an item of the category worn this visit
+    // An item of every category worn this visit: the next button and the phase burst, once.
+    Completion completion_{kCategories, [this] {
+                               revealNext();
+                               const kite::Size design = designSize();
+                               setParticle(this, {design.width / 2, design.height / 2}, true);
+                           }};
 };

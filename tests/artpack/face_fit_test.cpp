@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/face_places.h"
 #include "placed_picture.h"
 
 namespace {
@@ -42,23 +43,20 @@ struct Part {
     Point at;
 };
 
-const Point kSpaFaceAt{382, 622};
-const Point kMaskAt{382, 632};
-const std::vector<Point> kSpaDrops = {{271, 612}, {333, 615}, {301, 571}, {343, 507}, {463, 552},
-                                      {437, 615}, {500, 625}, {344, 760}, {344, 790}};
-const std::vector<Point> kDarkParts = {{303, 665}, {458, 667}};
-const std::vector<Point> kOpenEyeCentres = {{307, 680}, {457, 680}};
+const Point kSpaFaceAt = kSpaFace.at;
+const Point kMaskAt = kSpaMaskAt;
+const std::vector<Point> kDarkParts(kSpaDarkParts.begin(), kSpaDarkParts.end());
+const std::vector<Point> kOpenEyeCentres(kSpaOpenEyeCentres.begin(), kSpaOpenEyeCentres.end());
 
 // Everything laid on the spa face: blemishes, masks and the open eyes.
 std::vector<Part> spaParts() {
-    std::vector<Part> parts = {{"SV_dust.png", {384, 676}}, {"SV_blackDot.png", {377, 556}},
+    std::vector<Part> parts = {{kSpaDust.file, kSpaDust.at}, {kSpaBlackDots.file, kSpaBlackDots.at},
                                {"SV_eyeDarkPart_1.png", kDarkParts[0]}, {"SV_eyeDarkPart_2.png", kDarkParts[1]},
-                               {"GSV_Character2.png", {383, 692}}};
+                               {kSpaOpenEyes.file, kSpaOpenEyes.at}};
     for (int n = 1; n <= 3; ++n) parts.push_back({numbered("SV_FaceMask%d.png", n), kMaskAt});
-    const Point pimples[] = {{381, 764}, {435, 624}, {490, 633}, {279, 628}, {343, 622}, {300, 572}, {362, 503}, {460, 543}};
-    for (const Point& p : pimples) parts.push_back({"SV_pimple.png", p});
+    for (const Point p : kSpaPimples) parts.push_back({"SV_pimple.png", p});
     // The stray hairs hang from their lower right corner.
-    const Point hairs[] = {{359, 704}, {335, 716}, {307, 725}, {270, 704}, {513, 705}, {464, 705}, {487, 715}, {508, 722}};
+    const auto& hairs = kSpaHairCorners;
     for (int n = 1; n <= 8; ++n) {
         const Placed hair(numbered("SV_Eyebrow%d.png", n), {0, 0});
         parts.push_back({numbered("SV_Eyebrow%d.png", n),
@@ -68,7 +66,7 @@ std::vector<Part> spaParts() {
 }
 
 TEST(FaceFit, SpaBlemishesMasksAndEyesLieOnTheFace) {
-    const Placed face("GSV_Character1.png", kSpaFaceAt);
+    const Placed face(kSpaFace.file, kSpaFaceAt);
     ASSERT_TRUE(face.loaded());
     for (const Part& part : spaParts()) {
         const Placed picture(part.file, part.at);
@@ -82,7 +80,7 @@ TEST(FaceFit, EveryMaskShowsUnderEveryBrushZone) {
     for (int n = 1; n <= 3; ++n) {
         const Placed mask(numbered("SV_FaceMask%d.png", n), kMaskAt);
         ASSERT_TRUE(mask.loaded()) << n;
-        for (const Point& drop : kSpaDrops)
+        for (const Point drop : kSpaDrops)
             EXPECT_EQ(mask.alphaAt(drop), 255u) << "mask " << n << " at (" << drop.x << ", " << drop.y << ")";
     }
 }
@@ -96,24 +94,15 @@ TEST(FaceFit, ACucumberOnAnEyeHidesIt) {
     }
 }
 
-const Point kMakeupFaceAt{373, 640};
+const Point kMakeupFaceAt = kMakeupFace.at;
 // The makeup bride's eye centres in her head's coordinates.
-const std::vector<Point> kMakeupEyeCentres = {{322, 642}, {421, 642}};
+const std::vector<Point> kMakeupEyes(kMakeupEyeCentres.begin(), kMakeupEyeCentres.end());
 
 TEST(FaceFit, MakeupLooksLieOnTheFace) {
-    const Placed face("SV_Character2.png", kMakeupFaceAt);
+    const Placed face(kMakeupFace.file, kMakeupFaceAt);
     ASSERT_TRUE(face.loaded());
-    const struct {
-        const char* pattern;
-        Point at;
-        int first;
-    } looks[] = {
-        {"MV_EyeBallUsed%d.png", {375, 639}, 0}, {"MV_UseItem_2_%d.png", {375, 537}, 1},
-        {"MV_UseItem_3_%d.png", {375, 650}, 1},  {"MV_UseItem_4_%d.png", {376, 644}, 0},
-        {"MV_UseItem_5_%d.png", {376, 500}, 0},  {"MV_Bindi%d.png", {388, 696}, 1},
-    };
-    for (const auto& look : looks) {
-        for (int n = look.first; n <= 10; ++n) {
+    for (const FaceLook& look : kMakeupFaceLooks) {
+        for (int n = look.firstItem; n <= 10; ++n) {
             const Placed picture(numbered(look.pattern, n), look.at);
             ASSERT_TRUE(picture.loaded()) << numbered(look.pattern, n);
             EXPECT_GT(inkedPixels(picture), 0) << numbered(look.pattern, n) << " is empty";
@@ -123,10 +112,10 @@ TEST(FaceFit, MakeupLooksLieOnTheFace) {
 }
 
 TEST(FaceFit, EarringsHangFromTheEars) {
-    const Placed face("SV_Character2.png", kMakeupFaceAt);
+    const Placed face(kMakeupFace.file, kMakeupFaceAt);
     ASSERT_TRUE(face.loaded());
     for (int n = 1; n <= 10; ++n) {
-        const Placed earrings(numbered("MV_Earing%d.png", n), {370, 501});
+        const Placed earrings(numbered(kMakeupEarrings.pattern, n), kMakeupEarrings.at);
         ASSERT_TRUE(earrings.loaded()) << n;
         // The topmost solid pixel of each half is the stud, which sits on an ear.
         for (int half = 0; half < 2; ++half) {
@@ -151,8 +140,8 @@ TEST(FaceFit, BlinkLidsCoverTheOpenEyes) {
         Point at;
         std::vector<Point> eyes;
     } blinks[] = {
-        {"GSV_Character3.png", {382, 682}, kOpenEyeCentres},
-        {"BoySpa_MenEb.png", {370, 648}, kMakeupEyeCentres},
+        {kSpaClosedEyes.file, kSpaClosedEyes.at, kOpenEyeCentres},
+        {kMakeupClosedEyes.file, kMakeupClosedEyes.at, kMakeupEyes},
     };
     for (const auto& blink : blinks) {
         const Placed closed(blink.closed, blink.at);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/henna_places.h"
 #include "placed_picture.h"
 
 namespace {
@@ -16,12 +17,7 @@ using fit::Point;
 
 struct HennaScene {
     const char* name;
-    const char* base;
-    Point baseAt;
-    const char* paste;
-    const char* stain;
-    Point designAt;
-    std::vector<Point> checkPoints;
+    const HennaPlaces& places;
 };
 
 std::string numbered(const char* pattern, int n) {
@@ -31,31 +27,17 @@ std::string numbered(const char* pattern, int n) {
 }
 
 const std::vector<HennaScene>& scenes() {
-    static const std::vector<HennaScene> all = {
-        {"hand", "HM_Hand.png", {385, 703}, "HM_Mehandi%d.png", "HM_RedMehandi%d.png", {385, 696},
-         {{126, 847}, {186, 813}, {130, 767}, {195, 734}, {126, 691}, {187, 669}, {248, 666}, {100, 633},
-          {160, 613}, {228, 608}, {288, 617}, {323, 574}, {85, 570},  {140, 553}, {202, 543}, {56, 515},
-          {107, 488}, {90, 424},  {157, 495}, {149, 432}, {212, 480}, {217, 419}, {587, 849}, {649, 852},
-          {577, 784}, {640, 790}, {560, 711}, {530, 659}, {487, 617}, {451, 579}, {625, 735}, {608, 674},
-          {581, 620}, {563, 568}, {564, 498}, {556, 435}, {552, 390}, {666, 681}, {639, 626}, {617, 565},
-          {680, 594}, {615, 505}, {622, 439}, {628, 383}, {660, 533}, {671, 476}, {681, 423}, {706, 549},
-          {726, 501}}},
-        {"leg", "LM_Leg.png", {379, 654}, "LM_Mehnadi%d.png", "LM_RedMehandi%d.png", {377, 658},
-         {{211, 928}, {264, 871}, {219, 802}, {274, 749}, {207, 715}, {288, 663}, {218, 632}, {277, 577},
-          {202, 545}, {262, 479}, {173, 461}, {250, 410}, {488, 980}, {553, 950}, {499, 890}, {545, 826},
-          {484, 781}, {536, 720}, {471, 670}, {536, 627}, {482, 581}, {551, 530}, {488, 489}, {580, 453},
-          {493, 413}}},
-    };
+    static const std::vector<HennaScene> all = {{"hand", kHandHenna}, {"leg", kLegHenna}};
     return all;
 }
 
-constexpr int kDesigns = 10;
+constexpr int kDesigns = kHennaDesigns;
 
 TEST(HennaFit, PasteAndStainCoverTheSamePixels) {
     for (const HennaScene& scene : scenes()) {
         for (int n = 1; n <= kDesigns; ++n) {
-            const Placed paste(numbered(scene.paste, n), scene.designAt);
-            const Placed stain(numbered(scene.stain, n), scene.designAt);
+            const Placed paste(numbered(scene.places.pastePattern, n), scene.places.designAt);
+            const Placed stain(numbered(scene.places.stainPattern, n), scene.places.designAt);
             ASSERT_TRUE(paste.loaded() && stain.loaded()) << scene.name << " design " << n;
             ASSERT_EQ(paste.width(), stain.width());
             ASSERT_EQ(paste.height(), stain.height());
@@ -76,10 +58,10 @@ TEST(HennaFit, PasteAndStainCoverTheSamePixels) {
 
 TEST(HennaFit, EveryDesignLiesOnTheSkin) {
     for (const HennaScene& scene : scenes()) {
-        const Placed base(scene.base, scene.baseAt);
-        ASSERT_TRUE(base.loaded()) << scene.base;
+        const Placed base(scene.places.limb, scene.places.limbAt);
+        ASSERT_TRUE(base.loaded()) << scene.places.limb;
         for (int n = 1; n <= kDesigns; ++n) {
-            const Placed stain(numbered(scene.stain, n), scene.designAt);
+            const Placed stain(numbered(scene.places.stainPattern, n), scene.places.designAt);
             ASSERT_TRUE(stain.loaded()) << scene.name << " design " << n;
             long offSkin = 0;
             for (int y = 0; y < stain.height(); ++y)
@@ -92,9 +74,9 @@ TEST(HennaFit, EveryDesignLiesOnTheSkin) {
 
 TEST(HennaFit, CheckPointsSitOnTheSkin) {
     for (const HennaScene& scene : scenes()) {
-        const Placed base(scene.base, scene.baseAt);
-        ASSERT_TRUE(base.loaded()) << scene.base;
-        for (const Point& p : scene.checkPoints)
+        const Placed base(scene.places.limb, scene.places.limbAt);
+        ASSERT_TRUE(base.loaded()) << scene.places.limb;
+        for (const Point p : scene.places.checkPoints)
             EXPECT_EQ(base.alphaAt(p), 255u) << scene.name << " check point (" << p.x << ", " << p.y << ")";
     }
 }

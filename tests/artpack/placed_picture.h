@@ -2,6 +2,8 @@
 // (y up), so that the fit tests can compare pictures where the scenes put them.
 #pragma once
 
+#include "kite.h"
+
 #include <stb_image.h>
 
 #include <filesystem>
@@ -12,6 +14,8 @@ namespace fit {
 
 struct Point {
     double x, y;
+    constexpr Point(double px, double py) : x(px), y(py) {}
+    constexpr Point(kite::Vec2 v) : x(v.x), y(v.y) {}   // the game's own placements
 };
 
 class Placed {

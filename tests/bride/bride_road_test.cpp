@@ -1,11 +1,13 @@
 // The bride's look carried between the makeup and dress-up levels as a player plays them:
 // from the face spa into the makeup, on to the dress-up by its next button, back by the
 // level screen, cleared by the spa, and on to the horse procession.
-#include "../levels/level_run.h"
+#include "game_run.h"
 #include "../levels/spa_play.h"
 #include "bride_play.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 
@@ -39,7 +41,7 @@ TEST(BrideRoad, TheMakeupOfLevelSevenIsWornInLevelEightAndBack) {
     const std::string script = fromLevelScreen(7) + fullMakeup().then(tapAt(kMakeupNext) + waitFor(1.1f) + "dump\n").script +
                                DressupPlay().choose(6, 7).then(tapAt(kDressupMenu)).script +
                                againFromLevelScreen(8, 7) + MakeupPlay().then("dump\n").choose(1, 2).script;
-    const LevelRun run = runGame(script);
+    const GameRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
     const int makeup = run.findScene("MakeupView");
     const int dressup = run.findScene("DressupView", makeup);
@@ -79,7 +81,7 @@ TEST(BrideRoad, SpaMakeupAndDressupInARowThenTheSpaClearsTheLook) {
                                waitFor(1.1f) + "dump\n" + DressupPlay().choose(2, 5).then(tapAt(kDressupMenu)).script +
                                againFromLevelScreen(8, 6) + spa_play::kReady + tapAt(kSpaMenu) + waitFor(1.6f) +
                                againFromLevelScreen(6, 8) + "wait 0.5\ndump\n";
-    const LevelRun run = runGame(script);
+    const GameRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
     const int spa = run.findScene("SpaView");
     const int makeup = run.findScene("MakeupView", spa);
@@ -109,7 +111,7 @@ TEST(BrideRoad, SpaMakeupAndDressupInARowThenTheSpaClearsTheLook) {
 TEST(BrideRoad, LevelEightsNextLeadsToTheHorseProcession) {
     DressupPlay dress;
     for (int c = 1; c <= DressupView::kCategories; ++c) dress.choose(c, 1);
-    const LevelRun run = runGame(fromLevelScreen(8) + dress.then(tapAt(kDressupNext) + waitFor(1.2f)).script);
+    const GameRun run = runGame(fromLevelScreen(8) + dress.then(tapAt(kDressupNext) + waitFor(1.2f)).script);
     ASSERT_EQ(run.status, 0);
     const int dressup = run.findScene("DressupView");
     ASSERT_GT(dressup, 0);

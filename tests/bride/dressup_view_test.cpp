@@ -1,7 +1,7 @@
 // The bride's dress-up played through the runner: her default look, choices on her and in
 // her look selection, completion by six distinct categories, the dress thumbnails' scale,
 // the page limits, the category column's scales, the close button and the exits.
-#include "../levels/level_run.h"
+#include "game_run.h"
 #include "bride_play.h"
 
 #include "common/bride_look.h"
@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
-LevelRun play(const DressupPlay& p) { return runLevel(&DressupView::createScene, p.script); }
+GameRun play(const DressupPlay& p) { return runLevel(&DressupView::createScene, p.script); }
 
 std::string thumb(int c, int i) {
     return numberedPicture(DressupView::kCategoryTable.at(static_cast<size_t>(c - 1)).thumbnail, i);
@@ -32,7 +34,7 @@ DressupPlay categories(int from, int to, DressupPlay p = {}) {
 }
 
 TEST(DressupLook, AFreshStartShowsTheDefaultLook) {
-    const LevelRun run = play(DressupPlay().then("dump\n"));
+    const GameRun run = play(DressupPlay().then("dump\n"));
     const Dump dump = run.lastDump();
     const struct {
         const char* picture;
@@ -61,7 +63,7 @@ TEST(DressupChoices, AnItemGoesOnTheBrideAndIntoHerLook) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
-        const LevelRun run = play(DressupPlay().choose(c.category, c.item).then("dump\n"));
+        const GameRun run = play(DressupPlay().choose(c.category, c.item).then("dump\n"));
         ASSERT_EQ(run.status, 0);
         EXPECT_TRUE(onBride(run.lastDump(), c.picture).visible);
         EXPECT_EQ(*c.selection, c.item);
@@ -84,7 +86,7 @@ TEST(DressupChoices, SixDistinctCategoriesCompleteTheLevelOnceAndTheNextButtonGr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(DressupPlay(c.play).then("dump\n"));
+        const GameRun run = play(DressupPlay(c.play).then("dump\n"));
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.completions);
         const DumpNode& next = run.lastDump().withPicture("setting_next.png").back();
@@ -103,7 +105,7 @@ TEST(DressupChoices, ThumbnailsGrowToTheirCategorysScaleAndCanBeChosenOnceGrown)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const kite::Vec2 slot = DressupView::kSlots[0];
-        const LevelRun run = play(DressupPlay().open(c.category).then(
+        const GameRun run = play(DressupPlay().open(c.category).then(
             "dump\n" + tapAt(DressupView::kItemDownArrow) + waitFor(0.3f) +
             tapAt(slot) + waitFor(0.6f) + tapAt(slot) + waitFor(0.1f) + "dump\n"));
         const std::vector<Dump> dumps = run.dumps();
@@ -117,7 +119,7 @@ TEST(DressupChoices, ThumbnailsGrowToTheirCategorysScaleAndCanBeChosenOnceGrown)
 }
 
 TEST(DressupPages, ItemAndCategoryPagesStopAtTheirEnds) {
-    const LevelRun run = play(DressupPlay()
+    const GameRun run = play(DressupPlay()
                                   .then(tapAt(DressupView::kCategoryUpArrow) + waitFor(kArrowSettles) + "dump\n")
                                   .categoryPageTo(1)
                                   .then(tapAt(DressupView::kCategoryDownArrow) + waitFor(kArrowSettles) + "dump\n")
@@ -161,7 +163,7 @@ TEST(DressupPages, ADownArrowOverTheFourthPlaceOnlyPages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(DressupPlay(c.play).then(tapAt(c.tap) + waitFor(kPanelSlidesIn) + "dump\n"));
+        const GameRun run = play(DressupPlay(c.play).then(tapAt(c.tap) + waitFor(kPanelSlidesIn) + "dump\n"));
         const Dump dump = run.lastDump();
         EXPECT_GT(dump.only(c.paged).scale.x, 0.5f);
         EXPECT_EQ(dump.only(c.notChosen).scale.x, 0.0f);
@@ -171,7 +173,7 @@ TEST(DressupPages, ADownArrowOverTheFourthPlaceOnlyPages) {
 }
 
 TEST(DressupPages, CloseReturnsTheColumnAndTheNextCategoryStartsAtItsFirstPage) {
-    const LevelRun run = play(DressupPlay().open(1).itemPageTo(2).close().then("dump\n").open(3).then("dump\n"));
+    const GameRun run = play(DressupPlay().open(1).itemPageTo(2).close().then("dump\n").open(3).then("dump\n"));
     const std::vector<Dump> dumps = run.dumps();
     ASSERT_EQ(dumps.size(), 2u);
     // The layers under the scene's layer: the bride's body, the category column, the item panel.
@@ -203,7 +205,7 @@ TEST(DressupExits, ButtonsAndTheBackKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = runLevel(&DressupView::createScene, c.script);
+        const GameRun run = runLevel(&DressupView::createScene, c.script);
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1);
         if (c.scene != nullptr) {

@@ -1,7 +1,7 @@
 // The makeup level played through the runner: choices on the bride and in her look
 // selection, completion by ten distinct categories, growing thumbnails, the page limits,
 // the random wait that keeps the back key out, and the exits.
-#include "../levels/level_run.h"
+#include "game_run.h"
 #include "bride_play.h"
 
 #include "common/bride_look.h"
@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
-LevelRun play(const MakeupPlay& p) { return runLevel(&MakeupView::createScene, p.script); }
+GameRun play(const MakeupPlay& p) { return runLevel(&MakeupView::createScene, p.script); }
 
 const kite::Vec2 kMenu{60, 1024 - 60 + kTallOffset};
 const kite::Vec2 kNext{600, 1024 - 60 + kTallOffset};
@@ -39,7 +41,7 @@ TEST(MakeupChoices, AnItemGoesOnTheBrideAndIntoHerLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
-        const LevelRun run = play(MakeupPlay().choose(c.category, c.item).then("dump\n"));
+        const GameRun run = play(MakeupPlay().choose(c.category, c.item).then("dump\n"));
         ASSERT_EQ(run.status, 0);
         const DumpNode& worn = run.lastDump().only(c.picture);
         EXPECT_TRUE(worn.visible);
@@ -49,7 +51,7 @@ TEST(MakeupChoices, AnItemGoesOnTheBrideAndIntoHerLook) {
 }
 
 TEST(MakeupChoices, TheEyeColourBurstsTwice) {
-    const LevelRun run = play(MakeupPlay().choose(6, 2));
+    const GameRun run = play(MakeupPlay().choose(6, 2));
     const int first = run.find("particle", "ToolCompleteParticle.plist 359 581");
     ASSERT_GE(first, 0);
     EXPECT_GT(run.find("particle", "ToolCompleteParticle.plist 454 627"), first);
@@ -73,7 +75,7 @@ TEST(MakeupChoices, TenDistinctCategoriesCompleteTheLevelOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(MakeupPlay(c.play).then("dump\n"));
+        const GameRun run = play(MakeupPlay(c.play).then("dump\n"));
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.completions);
         const Dump dump = run.lastDump();
@@ -93,7 +95,7 @@ TEST(MakeupChoices, AThumbnailStillGrowingCannotBeChosen) {
     } cases[] = {{"during the growth", 0.3f, 0}, {"after it", 0.85f, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(MakeupPlay().choose(1, 1).then(tapAt(makeupCategoryButton(2)) + waitFor(c.after) +
+        const GameRun run = play(MakeupPlay().choose(1, 1).then(tapAt(makeupCategoryButton(2)) + waitFor(c.after) +
                                                                  tapSlot + waitFor(0.1f)));
         EXPECT_EQ(run.count("particle", "ToolCompleteParticle.plist"), 1 + c.chosen);
         EXPECT_EQ(WhichBlushTouch, c.chosen);
@@ -102,7 +104,7 @@ TEST(MakeupChoices, AThumbnailStillGrowingCannotBeChosen) {
 
 TEST(MakeupPages, DimmedArrowsAtTheEndsDoNothing) {
     // Every arrow is tapped at its dimmed end; each dump shows the page unchanged.
-    const LevelRun run = play(MakeupPlay()
+    const GameRun run = play(MakeupPlay()
                                   .then(tapAt(MakeupView::kItemUpArrow) + tapAt(MakeupView::kItemDownArrow) + "dump\n")
                                   .then(tapAt(MakeupView::kCategoryPreviousArrow) + waitFor(kArrowSettles) + "dump\n")
                                   .open(1)
@@ -148,7 +150,7 @@ TEST(MakeupExits, ButtonsAndTheBackKeyWithTheRandomWait) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = runLevel(&MakeupView::createScene, c.script);
+        const GameRun run = runLevel(&MakeupView::createScene, c.script);
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
         if (c.scene != nullptr) {
@@ -159,7 +161,7 @@ TEST(MakeupExits, ButtonsAndTheBackKeyWithTheRandomWait) {
 }
 
 TEST(MakeupExits, TouchesWaitForTheRegistration) {
-    const LevelRun run = runLevel(&MakeupView::createScene,
+    const GameRun run = runLevel(&MakeupView::createScene,
                                   waitFor(0.9f) + tapAt(makeupCategoryButton(1)) + "back\n" + waitFor(0.2f) +
                                       tapAt(makeupCategoryButton(1)) + waitFor(0.1f));
     EXPECT_EQ(run.count("sfx", "object in.mp3"), 1) << "only the tap after 1 s";

@@ -1,6 +1,6 @@
 // The celebration levels reached as a player reaches them: from the level screen, and one
 // after the other by their next buttons.
-#include "../levels/level_run.h"
+#include "game_run.h"
 #include "script_text.h"
 
 #include "levels/ghodi_view.h"
@@ -8,6 +8,8 @@
 #include "levels/wedding_view.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST(EventsRoad, EachLevelFromTheLevelScreenPlaysToCompletion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        const LevelRun run = runGame(fromLevelScreen(c.level) + c.play);
+        const GameRun run = runGame(fromLevelScreen(c.level) + c.play);
         ASSERT_EQ(run.status, 0);
         const int entered = run.findScene(c.scene);
         ASSERT_GE(entered, 0);
@@ -74,7 +76,7 @@ TEST(EventsRoad, NextButtonsLeadFromTheProcessionToTheRitualsTheStageAndBackToTh
     const std::string script = fromLevelScreen(9) + playProcession() + tapAt(kNextButton) + waitFor(3.1f) +
                                playRituals() + waitFor(1) + tapAt(ritualsNext) + waitFor(3.6f) + playStage() +
                                tapAt(kNextButton) + waitFor(1.5f);
-    const LevelRun run = runGame(script);
+    const GameRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
     int at = run.findScene("GhodiView");
     for (const char* scene : {"WeddingView", "StageProgram", "WeddingView"}) {

@@ -1,18 +1,20 @@
 // The horse procession through the runner: rockets and fireworks, the tools that wait for
 // the last firework, the showers, the completion that comes once, and the exits.
-#include "../levels/level_run.h"
+#include "game_run.h"
 #include "script_text.h"
 
 #include "levels/ghodi_view.h"
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 constexpr float kLive = 2.1f;   // listeners are registered at 2.0 s
 const kite::Vec2 kRocket1 = GhodiView::kRocketTargets[0], kRocket2 = GhodiView::kRocketTargets[1];
 
-LevelRun playGhodi(const std::string& script) { return runLevel(&GhodiView::createScene, script); }
+GameRun playGhodi(const std::string& script) { return runLevel(&GhodiView::createScene, script); }
 
 // Launches rocket 1 and waits until the tools have slid in.
 std::string toolsIn() { return waitFor(kLive) + tapAt(kRocket1) + waitFor(5.1f); }
@@ -37,7 +39,7 @@ TEST(GhodiRockets, TheToolsComeInOnlyOnceNoFireworkShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playGhodi(c.script + "dump\n");
+        const GameRun run = playGhodi(c.script + "dump\n");
         ASSERT_EQ(run.status, 0);
         const Dump dump = run.lastDump();
         const DumpNode& rocket = dump.only("Rocket1.png");
@@ -53,7 +55,7 @@ TEST(GhodiRockets, TheToolsComeInOnlyOnceNoFireworkShows) {
 }
 
 TEST(GhodiRockets, ALaunchedRocketFliesToItsFireworkAndCannotBeTappedAgain) {
-    const LevelRun run = playGhodi(waitFor(kLive) + tapAt(kRocket1) + waitFor(1.7f) + "dump\n" +
+    const GameRun run = playGhodi(waitFor(kLive) + tapAt(kRocket1) + waitFor(1.7f) + "dump\n" +
                                    tapAt(kRocket1) + waitFor(0.1f) + "dump\n");
     ASSERT_EQ(run.status, 0);
     for (const Dump& dump : run.dumps()) {
@@ -83,7 +85,7 @@ TEST(GhodiTools, BothToolsCompleteTheLevelOnceAndTheNextButtonGrowsIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playGhodi(toolsIn() + c.taps + waitFor(0.5f) + "dump\n");
+        const GameRun run = playGhodi(toolsIn() + c.taps + waitFor(0.5f) + "dump\n");
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "flowerFall_Main1.plist"), c.flowerFalls);
         for (const char* fall : {"Moeny1.plist", "Moeny2.plist", "Moeny3.plist"})
@@ -114,7 +116,7 @@ TEST(GhodiExits, ButtonsAndTheBackKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playGhodi(c.script);
+        const GameRun run = playGhodi(c.script);
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
         if (c.scene != nullptr) {
@@ -123,7 +125,7 @@ TEST(GhodiExits, ButtonsAndTheBackKey) {
         EXPECT_EQ(run.count("sfx", "next level.mp3"), c.nextSounds);
         EXPECT_EQ(run.count("host", ""), 0) << "no advertisement in this level";
     }
-    const LevelRun camera1 = playGhodi(waitFor(kLive) + tapAt(camera) + waitFor(0.1f));
+    const GameRun camera1 = playGhodi(waitFor(kLive) + tapAt(camera) + waitFor(0.1f));
     EXPECT_EQ(camera1.count("sfx", "camera.mp3"), 1);
 }
 

@@ -1,7 +1,7 @@
 // The stage programme through the runner: the shower tools' one-second guard, the camera's
 // slide, flash and slide out, the garlands given once, the completion that comes once, and
 // the exits, among them a back key without a busy test.
-#include "../levels/level_run.h"
+#include "game_run.h"
 #include "game_harness.h"
 #include "script_text.h"
 
@@ -9,13 +9,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 using S = StageProgram;
 constexpr float kLive = 2.1f;
 const kite::Vec2 kMenu{60, 964 + 130}, kCamera{60, 864 + 130}, kNext{708, 964 + 130};
 
-LevelRun playStage(const std::string& script) { return runLevel(&S::createScene, waitFor(kLive) + script); }
+GameRun playStage(const std::string& script) { return runLevel(&S::createScene, waitFor(kLive) + script); }
 
 std::string useAllButGarland2() {
     return tapAt(S::kFlowerToolPlace) + tapAt(S::kCrackersToolPlace) + tapAt(S::kCameraToolPlace) +
@@ -41,7 +43,7 @@ TEST(StageTools, ShowersAndGarlandsTakeTheirTapsOnlyWhenTheyMay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playStage(c.taps + waitFor(1.1f) + "dump\n");
+        const GameRun run = playStage(c.taps + waitFor(1.1f) + "dump\n");
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "flowerFall_Main1.plist"), c.flowerFalls);
         for (const char* burst : {"Moeny1.plist", "Moeny2.plist", "Moeny3.plist"})
@@ -80,7 +82,7 @@ TEST(StageCamera, SlidesInFlashesOnceAndSlidesOutWithoutBeingRetriggered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playStage(c.taps + "dump\n");
+        const GameRun run = playStage(c.taps + "dump\n");
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("sfx", "buttonup.mp3"), c.clicks);
         const Dump dump = run.lastDump();
@@ -92,7 +94,7 @@ TEST(StageCamera, SlidesInFlashesOnceAndSlidesOutWithoutBeingRetriggered) {
 }
 
 TEST(StageCompletion, EveryToolUsedCompletesOnceAndNextLeadsToTheRituals) {
-    const LevelRun run = playStage(useEveryTool() + "dump\n" + useEveryTool() + "dump\n" + tapAt(kNext) + waitFor(0.6f));
+    const GameRun run = playStage(useEveryTool() + "dump\n" + useEveryTool() + "dump\n" + tapAt(kNext) + waitFor(0.6f));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1);
     for (const Dump& dump : run.dumps()) {
@@ -103,7 +105,7 @@ TEST(StageCompletion, EveryToolUsedCompletesOnceAndNextLeadsToTheRituals) {
     EXPECT_EQ(run.count("sfx", "next level.mp3"), 1);
     EXPECT_EQ(run.count("scene", "WeddingView fade 1"), 1);
 
-    const LevelRun noGarland2 = playStage(useAllButGarland2() + waitFor(1.1f) + "dump\n");
+    const GameRun noGarland2 = playStage(useAllButGarland2() + waitFor(1.1f) + "dump\n");
     EXPECT_EQ(noGarland2.count("particle", "PhaseCompleteParticle.plist"), 0);
     EXPECT_EQ(noGarland2.lastDump().only("setting_next.png").scale.x, 0);
 }
@@ -125,7 +127,7 @@ TEST(StageExits, ButtonsAndABackKeyWithoutBusyTest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playStage(c.script);
+        const GameRun run = playStage(c.script);
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
         if (c.scene != nullptr) {

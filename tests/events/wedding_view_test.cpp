@@ -1,13 +1,15 @@
 // The wedding rituals through the runner: the panel that offers one ritual at a time, the
 // drags detected while the finger moves, the pop pictures that leave touches unclaimed, the
 // tika close-up rubbed over its ten points, and the end of the level.
-#include "../levels/level_run.h"
+#include "game_run.h"
 #include "script_text.h"
 
 #include "levels/wedding_view.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr float kOffset = 130;   // the runs use the tall-screen profile
 const kite::Vec2 kTool = kite::Vec2{384, -kOffset} + W::kToolOnPanel;
 const kite::Vec2 kMenu{60, 964 + kOffset}, kNext{718, 964 + kOffset};
 
-LevelRun playRituals(const std::string& script) { return runLevel(&W::createScene, script); }
+GameRun playRituals(const std::string& script) { return runLevel(&W::createScene, script); }
 
 // From the current tool to `to`, through a point on the way.
 std::string dragPath(kite::Vec2 to) { return pathScript({kTool, (kTool + to) * 0.5f, to}); }
@@ -90,7 +92,7 @@ TEST(WeddingRituals, OnlyTheCurrentRitualCanBeDoneAndEachMovesThePanelOnOnce) {
                            "WV_Use_4_Item_1.png", "WV_Use_5_Item_1.png"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playRituals(c.script + "dump\n");
+        const GameRun run = playRituals(c.script + "dump\n");
         ASSERT_EQ(run.status, 0);
         const Dump dump = run.lastDump();
         EXPECT_EQ(currentTool(dump), c.currentTool);
@@ -122,7 +124,7 @@ TEST(WeddingTika, TheCloseUpNeedsAllTenPointsInAnyStrokesAndNeverComesBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = playRituals(open + c.strokes + waitFor(1.1f) + "dump\n" + tapAt(kTool) + "dump\n");
+        const GameRun run = playRituals(open + c.strokes + waitFor(1.1f) + "dump\n" + tapAt(kTool) + "dump\n");
         ASSERT_EQ(run.status, 0);
         const std::vector<Dump> dumps = run.dumps();
         ASSERT_EQ(dumps.size(), 2u);
@@ -143,7 +145,7 @@ TEST(WeddingTika, TheCloseUpNeedsAllTenPointsInAnyStrokesAndNeverComesBack) {
 
 TEST(WeddingTika, RubbingShowsTheTikaAlongTheStrokeOnly) {
     const std::string before = shotPath("tika_before"), after = shotPath("tika_after");
-    const LevelRun run = playRituals(ritualsBefore(4) + tapAt(kTool) + waitFor(0.1f) + "shot " + before + "\n" +
+    const GameRun run = playRituals(ritualsBefore(4) + tapAt(kTool) + waitFor(0.1f) + "shot " + before + "\n" +
                                      rubUpTo(740) + "shot " + after + "\n");
     ASSERT_EQ(run.status, 0);
     const kite::Image a = readShot(before), b = readShot(after);
@@ -155,26 +157,26 @@ TEST(WeddingTika, RubbingShowsTheTikaAlongTheStrokeOnly) {
 
 TEST(WeddingPopPictures, TouchesGoUnclaimedWhileThePictureShowsButTheButtonsWork) {
     const std::string popping = ritualsBefore(3) + tapAt(kTool) + waitFor(0.5f);
-    const LevelRun ignored = playRituals(popping + tapAt(kTool) + tapAt({100, 600}) + waitFor(3) + "dump\n");
+    const GameRun ignored = playRituals(popping + tapAt(kTool) + tapAt({100, 600}) + waitFor(3) + "dump\n");
     ASSERT_EQ(ignored.status, 0);
     // Three drags and the tap that popped the picture are logged; the two taps during it
     // were not claimed.
     EXPECT_EQ(ignored.count("log", "pos["), 4);
     EXPECT_EQ(currentTool(ignored.lastDump()), 3) << "the panel moved on once";
 
-    const LevelRun menu = playRituals(popping + tapAt(kMenu) + waitFor(0.6f));
+    const GameRun menu = playRituals(popping + tapAt(kMenu) + waitFor(0.6f));
     ASSERT_EQ(menu.status, 0);
     EXPECT_EQ(menu.count("scene", "LevelScreen fade 1"), 1);
     EXPECT_EQ(menu.count("host", "ShowFullScreenAd"), 1);
 }
 
 TEST(WeddingEnd, TheLastRitualEndsTheLevelOnceAndNextLeadsToTheStageProgramme) {
-    const LevelRun early = playRituals(ritualsBefore(6) + tapAt(kNext) + waitFor(1) + "dump\n");
+    const GameRun early = playRituals(ritualsBefore(6) + tapAt(kNext) + waitFor(1) + "dump\n");
     ASSERT_EQ(early.status, 0);
     EXPECT_EQ(early.count("scene", "StageProgram"), 0) << "no next button before the end";
     EXPECT_EQ(early.lastDump().only("setting_next.png").scale.x, 0);
 
-    const LevelRun run = playRituals(ritualsBefore(7) + waitFor(2) + "dump\n" + tapAt(kNext) + waitFor(0.6f));
+    const GameRun run = playRituals(ritualsBefore(7) + waitFor(2) + "dump\n" + tapAt(kNext) + waitFor(0.6f));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1);
     const DumpNode& next = run.lastDump().only("setting_next.png");

@@ -14,7 +14,7 @@ using Tool = MehandiCeremony::Tool;
 class HennaPhases : public testing::TestWithParam<HennaScene> {
 protected:
     HennaPlay play{GetParam()};
-    LevelRun run(const std::string& script) const { return runLevel(play.maker(), play.ready() + script); }
+    GameRun run(const std::string& script) const { return runLevel(play.maker(), play.ready() + script); }
     std::string designed() const { return play.openPicker() + play.choose(1); }
     std::string showered() const { return designed() + play.coneOverAll() + play.shower(121); }
 
@@ -38,7 +38,7 @@ protected:
             if (std::find(left.begin(), left.end(), n) == left.end()) numbers.push_back(n);
         return numbers;
     }
-    int coneBursts(const LevelRun& r) const { return r.count("particle", "ToolCompleteParticle.plist 384 260"); }
+    int coneBursts(const GameRun& r) const { return r.count("particle", "ToolCompleteParticle.plist 384 260"); }
 };
 
 TEST_P(HennaPhases, TheConePhaseEndsAtItsThresholdAndOnlyOnce) {
@@ -49,7 +49,7 @@ TEST_P(HennaPhases, TheConePhaseEndsAtItsThresholdAndOnlyOnce) {
     ASSERT_GE(static_cast<int>(lone.size()), shortBy);
     lone.resize(static_cast<size_t>(shortBy));
     std::string script = designed() + play.coneStroke(allBut(lone)) + "dump\n" + play.coneStroke({lone[0]}) + "dump\n";
-    const LevelRun r = run(script);
+    const GameRun r = run(script);
     ASSERT_EQ(r.status, 0);
     const std::vector<Dump> dumps = r.dumps();
     ASSERT_EQ(dumps.size(), 2u);
@@ -68,7 +68,7 @@ TEST_P(HennaPhases, TheConePhaseEndsAtItsThresholdAndOnlyOnce) {
         const std::string last = "down " + at(play.icon(Tool::Cone)) + "\nmove " +
                                  at(play.point(lone[1]) - kite::Vec2{0, 60}) + "\nmove " +
                                  at(play.point(lone[1]) - kite::Vec2{0, 58}) + "\nup 384 300\nwait 1.2\ndump\n";
-        const LevelRun again = run(script + last);
+        const GameRun again = run(script + last);
         EXPECT_EQ(play.markedPoints(again.lastDump()), play.points());
         EXPECT_EQ(coneBursts(again), 1);
     }
@@ -76,7 +76,7 @@ TEST_P(HennaPhases, TheConePhaseEndsAtItsThresholdAndOnlyOnce) {
 
 TEST_P(HennaPhases, TheWashNeedsItsMovesOverTheDesignAndKeepsItsProgress) {
     const std::string cone = designed() + play.coneOverAll();
-    const LevelRun r = run(cone + play.shower(30, false) + "dump\n" + play.shower(120) + "dump\n" + play.shower(1) +
+    const GameRun r = run(cone + play.shower(30, false) + "dump\n" + play.shower(120) + "dump\n" + play.shower(1) +
                            "dump\n");
     ASSERT_EQ(r.status, 0);
     const std::vector<Dump> dumps = r.dumps();
@@ -108,12 +108,12 @@ TEST_P(HennaPhases, TheTowelWipesOnlyDropsInFullView) {
     // narrower than the gap between the two hands or legs.
     std::vector<int> left, right;
     for (int n = 1; n <= play.points(); ++n) (play.point(n).x < 384 ? left : right).push_back(n);
-    const LevelRun before = run(designed() + play.towelOverAll() + "dump\n");
+    const GameRun before = run(designed() + play.towelOverAll() + "dump\n");
     ASSERT_EQ(before.status, 0);
     EXPECT_EQ(before.count("sfx", "towel RUB.mp3"), 0) << "no drops before the shower";
     EXPECT_EQ(play.toolInHand(before.lastDump(), Tool::Towel).position, play.parking(Tool::Towel));
 
-    const LevelRun r = run(showered() + play.towel(left) + "dump\n" + play.towel(right) + "dump\n");
+    const GameRun r = run(showered() + play.towel(left) + "dump\n" + play.towel(right) + "dump\n");
     ASSERT_EQ(r.status, 0);
     const std::vector<Dump> dumps = r.dumps();
     ASSERT_EQ(dumps.size(), 2u);
@@ -136,7 +136,7 @@ TEST_P(HennaPhases, TheDryerFinishesAfterASecondOverTheLimbUnlessMovedOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun r = run(play.dryerPage() + play.dryer(c.seconds, c.movedOff) + "dump\n");
+        const GameRun r = run(play.dryerPage() + play.dryer(c.seconds, c.movedOff) + "dump\n");
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.count("particle", "ToolCompleteParticle.plist 384 512"), c.finished ? 1 : 0);
         EXPECT_EQ(r.count("particle", "PhaseCompleteParticle.plist"), 0) << "the towel has not finished";
@@ -162,7 +162,7 @@ TEST_P(HennaPhases, TheLevelCompletesOnceWhicheverOfTowelAndDryerComesSecond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun r = run(c.script + "dump\n");
+        const GameRun r = run(c.script + "dump\n");
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.count("particle", "PhaseCompleteParticle.plist"), 1) << "one level burst";
         EXPECT_EQ(r.count("particle", "ToolCompleteParticle.plist 384 512"), c.toolBursts);
@@ -174,7 +174,7 @@ TEST_P(HennaPhases, TheLevelCompletesOnceWhicheverOfTowelAndDryerComesSecond) {
 }
 
 TEST_P(HennaPhases, ANewDesignRestartsThePaintingButNotTheTools) {
-    const LevelRun r = run(showered() + play.openPicker() + play.choose(4) + "dump\n");
+    const GameRun r = run(showered() + play.openPicker() + play.choose(4) + "dump\n");
     ASSERT_EQ(r.status, 0);
     const Dump dump = r.lastDump();
     EXPECT_EQ(play.markedPoints(dump), 0);
@@ -214,7 +214,7 @@ TEST_P(HennaPhases, ExitsAskForAnAdvertisementAndTheBackKeyWaitsForTheToolsSound
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun r = run(c.script);
+        const GameRun r = run(c.script);
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.count("host", "ShowFullScreenAd"), c.ads);
         const bool toLevelScreen = std::string(c.scene) == "LevelScreen";

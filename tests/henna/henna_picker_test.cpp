@@ -12,13 +12,13 @@ using Tool = MehandiCeremony::Tool;
 class HennaPicker : public testing::TestWithParam<HennaScene> {
 protected:
     HennaPlay play{GetParam()};
-    LevelRun run(const std::string& script) const { return runLevel(play.maker(), play.ready() + script); }
+    GameRun run(const std::string& script) const { return runLevel(play.maker(), play.ready() + script); }
 };
 
 TEST_P(HennaPicker, PagesStopAtBothEndsWithTheirArrowDimmed) {
     std::string forward;
     for (int i = 0; i < 6; ++i) forward += play.pickerStep(true);
-    const LevelRun r = run(play.openPicker() + play.pickerStep(false) + "dump\n" + forward + "dump\n" +
+    const GameRun r = run(play.openPicker() + play.pickerStep(false) + "dump\n" + forward + "dump\n" +
                            play.pickerStep(false) + "dump\n");
     ASSERT_EQ(r.status, 0);
     for (int page = 0; page <= 4; ++page)
@@ -47,7 +47,7 @@ TEST_P(HennaPicker, OnlyAGrownThumbnailOfTheShownPageIsChosen) {
     // On page 1 thumbnail 3 stands where thumbnail 1 stood: a tap there during its grow
     // chooses nothing, a tap after it chooses 3 and never 1.
     const kite::Vec2 odd = play.thumbnail(1);
-    const LevelRun r = run(play.openPicker() + play.tap(play.pickerArrow(true)) + "wait 0.1\n" + play.tap(odd) +
+    const GameRun r = run(play.openPicker() + play.tap(play.pickerArrow(true)) + "wait 0.1\n" + play.tap(odd) +
                            "wait 0.1\ndump\nwait 0.3\n" + play.tap(odd) + "wait 0.5\ndump\n");
     ASSERT_EQ(r.status, 0);
     const std::vector<Dump> dumps = r.dumps();
@@ -63,7 +63,7 @@ TEST_P(HennaPicker, ClosingSendsTheConeAwayUntilADesignIsChosen) {
     // A long press on the cone icon reopens the picker and ends with the picker in place.
     const std::string longOpen = "down " + at(play.icon(Tool::Cone)) + "\nwait 0.7\nup " +
                                  at(play.icon(Tool::Cone)) + "\nwait 0.2\n";
-    const LevelRun r = run(play.openPicker() + "dump\n" + close + "dump\n" + longOpen + "dump\n" +
+    const GameRun r = run(play.openPicker() + "dump\n" + close + "dump\n" + longOpen + "dump\n" +
                            play.coneStroke({1, 2}) + "dump\n" + play.choose(1) + "dump\n");
     ASSERT_EQ(r.status, 0);
     const std::vector<Dump> dumps = r.dumps();
@@ -82,7 +82,7 @@ TEST_P(HennaPicker, ClosingSendsTheConeAwayUntilADesignIsChosen) {
 }
 
 TEST_P(HennaPicker, ThePanelsSecondPageHoldsTheDryerAlone) {
-    const LevelRun r = run("dump\n" + play.dryerPage() + "dump\n" + play.firstPage() + "dump\n");
+    const GameRun r = run("dump\n" + play.dryerPage() + "dump\n" + play.firstPage() + "dump\n");
     ASSERT_EQ(r.status, 0);
     const std::vector<Dump> dumps = r.dumps();
     ASSERT_EQ(dumps.size(), 3u);
@@ -122,7 +122,7 @@ TEST_P(HennaPicker, LayersTakeTouchesOnlyOnceTheyHaveSettled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun r = run(c.script);
+        const GameRun r = run(c.script);
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.count("log", "Mnextprevious"), c.pagesShown);
     }

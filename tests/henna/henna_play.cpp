@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace testing_support;
+
 namespace {
 constexpr int kPatternDepth = 5;
 constexpr int kOverlayDepth = 9;

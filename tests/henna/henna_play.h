@@ -3,16 +3,20 @@
 // that tell its state.
 //
 //     const HennaPlay play(GetParam());
-//     LevelRun run = runLevel(play.maker(), play.ready() + play.openPicker() + play.choose(3) + "dump\n");
+//     GameRun run = runLevel(play.maker(), play.ready() + play.openPicker() + play.choose(3) + "dump\n");
 //     EXPECT_EQ(play.greenOverlay(run.lastDump()).opacity, 0);
 #pragma once
 
-#include "level_run.h"
+#include "game_run.h"
+
 #include "levels/mehandi_ceremony.h"
 
 #include <optional>
 #include <string>
 #include <vector>
+
+// The henna suites speak in the support library's runs, dumps and shots.
+using namespace testing_support;
 
 struct HennaScene {
     const char* name;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 class HennaRoad : public testing::TestWithParam<HennaScene> {
@@ -13,7 +15,7 @@ protected:
 };
 
 TEST_P(HennaRoad, PlayedThroughTheNextButtonShowsAndLeadsToTheNextLevel) {
-    const LevelRun run = runLevel(play.maker(), play.ready() + play.upToTheDryer() + play.dryerPage() +
+    const GameRun run = runLevel(play.maker(), play.ready() + play.upToTheDryer() + play.dryerPage() +
                                                     play.dryer(1.1f) + "dump\n" + play.tap(play.nextButton()) +
                                                     "wait 1.2\n");
     ASSERT_EQ(run.status, 0);
@@ -47,7 +49,7 @@ TEST_P(HennaRoad, ShotsShowThePasteTheStainTheDropsAndTheDryersLight) {
         "\n" + play.towelOverAll() + "shot " + wiped + "\n" + play.dryerPage() + "down " +
         at(play.icon(MehandiCeremony::Dryer)) + "\nmove " + at(play.point(1)) + "\nwait 0.5\nshot " + dried +
         "\nup " + at(play.point(1)) + "\n";
-    const LevelRun run = runLevel(play.maker(), script);
+    const GameRun run = runLevel(play.maker(), script);
     ASSERT_EQ(run.status, 0);
     const kite::Image plainShot = readShot(plain), drawnShot = readShot(drawn), pasteShot = readShot(paste),
                       stainShot = readShot(stain), wipedShot = readShot(wiped), driedShot = readShot(dried);

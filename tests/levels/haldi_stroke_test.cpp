@@ -1,7 +1,7 @@
 // The haldi levels played through the runner: strokes of the leaf over the check points,
 // the paint they leave, the tall-screen places and the exits. Every case runs for both
 // scenes; what differs between them is the table below.
-#include "level_run.h"
+#include "game_run.h"
 
 #include "levels/haldi.h"
 #include "levels/men_haldi.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace testing_support;
 
 namespace {
 
@@ -89,7 +91,7 @@ protected:
 };
 
 TEST_P(HaldiStroke, OneStrokeOverAllPointsCompletesOnce) {
-    const LevelRun run = runLevel(maker(), kReady + pathScript(fullStroke()) + "wait 0.1\ndump\n");
+    const GameRun run = runLevel(maker(), kReady + pathScript(fullStroke()) + "wait 0.1\ndump\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("log", "level done count31"), 1);
     EXPECT_EQ(run.count("particle", "ToolCompleteParticle.plist"), 1);
@@ -111,7 +113,7 @@ TEST_P(HaldiStroke, LiftingEarlyForgetsTheMarksButKeepsThePaste) {
     const std::string lifted = shotPath(std::string(GetParam().name) + "_lift_lifted");
     const std::string again = shotPath(std::string(GetParam().name) + "_lift_again");
 
-    const LevelRun run = runLevel(maker(), kReady + "shot " + clean + "\n" +
+    const GameRun run = runLevel(maker(), kReady + "shot " + clean + "\n" +
                                                pathScript(strokeOver(allButOne)) + "dump\nshot " + lifted + "\n" +
                                                "tap " + std::to_string(bowl().x) + " " + std::to_string(bowl().y) +
                                                "\nshot " + again + "\n");
@@ -135,7 +137,7 @@ TEST_P(HaldiStroke, MoveOfOneUnitPaintsNothingAndTestsTheOldBrushPlace) {
     const std::string shortMove = shotPath(std::string(GetParam().name) + "_short_move");
     auto at = [](kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
     // The first stroke leaves the brush on the lone point; the second only moves one unit.
-    const LevelRun run = runLevel(maker(), kReady + "shot " + clean + "\n" + pathScript(strokeOver({lone})) +
+    const GameRun run = runLevel(maker(), kReady + "shot " + clean + "\n" + pathScript(strokeOver({lone})) +
                                                "down " + at(b) + "move " + at(b + kite::Vec2{1, 0}) +
                                                "shot " + shortMove + "\nup " + at(b + kite::Vec2{1, 0}));
     ASSERT_EQ(run.status, 0);
@@ -148,7 +150,7 @@ TEST_P(HaldiStroke, MoveOfOneUnitPaintsNothingAndTestsTheOldBrushPlace) {
 
 TEST_P(HaldiStroke, AfterCompletionTheNextStrokeCannotCompleteButALaterOneCan) {
     const std::string stroke = pathScript(fullStroke());
-    const LevelRun run = runLevel(maker(), kReady + stroke + "dump\n" + stroke + "dump\n" + stroke + "dump\n");
+    const GameRun run = runLevel(maker(), kReady + stroke + "dump\n" + stroke + "dump\n" + stroke + "dump\n");
     ASSERT_EQ(run.status, 0);
     // The second stroke's lines lie between the first and the second dump.
     const int firstDump = run.find("node", "Scene name=");
@@ -170,16 +172,16 @@ TEST_P(HaldiStroke, APointCountsUnderTheLeafsTipNotUnderTheFinger) {
     const kite::Vec2 beside = point(lone) + fingerNearTheTipsSide();
     ASSERT_TRUE(boxesMeet(beside, point(lone))) << "the point lies under the finger's spot";
     ASSERT_FALSE(boxesMeet(beside + tip(), point(lone))) << "and out of the tip's reach";
-    const LevelRun finger = runLevel(maker(), kReady + pathScript({bowl(), beside, beside + kite::Vec2{0, 60}}));
+    const GameRun finger = runLevel(maker(), kReady + pathScript({bowl(), beside, beside + kite::Vec2{0, 60}}));
     EXPECT_EQ(finger.count("log", "level done count"), 0);
-    const LevelRun tipRun = runLevel(maker(), kReady + pathScript(strokeOver({lone})));
+    const GameRun tipRun = runLevel(maker(), kReady + pathScript(strokeOver({lone})));
     EXPECT_EQ(tipRun.count("log", "level done count1"), 1);
 }
 
 TEST_P(HaldiStroke, TallScreenMovesThePicturesThatFollowTheOffsetButNotThePoints) {
     for (bool tall : {false, true}) {
         SCOPED_TRACE(tall ? "tall" : "not tall");
-        const Dump dump = runLevel(maker(), "dump\n", tall).lastDump();
+        const Dump dump = runLevel(maker(), "dump\n", {.tall = tall}).lastDump();
         for (const HaldiPlace* p : {&look().character, &look().paintedCharacter, &look().closedEyes, &look().seat}) {
             const DumpNode& n = dump.only(p->file);
             EXPECT_FLOAT_EQ(n.position.y, placed(*p, tall).y) << p->file;
@@ -206,7 +208,7 @@ TEST_P(HaldiStroke, TheBowlLeafStartsAStrokeAndHidesWhileTheLeafIsHeld) {
 
     const kite::Vec2 over = point(lone) - tip();
     auto at = [](kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
-    const LevelRun run = runLevel(maker(), kReady + "dump\ndown " + at(start) + "move " + at(over) +
+    const GameRun run = runLevel(maker(), kReady + "dump\ndown " + at(start) + "move " + at(over) +
                                                "move " + at(over + kite::Vec2{0, 60}) + "dump\nup " +
                                                at(over + kite::Vec2{0, 60}) + "dump\n");
     ASSERT_EQ(run.status, 0);
@@ -222,7 +224,7 @@ TEST_P(HaldiStroke, TheBowlLeafStartsAStrokeAndHidesWhileTheLeafIsHeld) {
 
 TEST_P(HaldiStroke, NextIgnoresTapsUntilTheLevelIsComplete) {
     const std::string next = "tap 708 1094\nwait 1.2\n";
-    const LevelRun run = runLevel(maker(), kReady + next + pathScript(fullStroke()) + next);
+    const GameRun run = runLevel(maker(), kReady + next + pathScript(fullStroke()) + next);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("sfx", "next level.mp3"), 1);
     const int done = run.find("log", "level done count31");
@@ -245,7 +247,7 @@ TEST_P(HaldiStroke, ExitsAskForAnAdvertisementOnlyInTheGroomsLevel) {
     };
     for (const Exit& exit : exits) {
         SCOPED_TRACE(exit.name);
-        const LevelRun run = runLevel(maker(), kReady + exit.script);
+        const GameRun run = runLevel(maker(), kReady + exit.script);
         ASSERT_EQ(run.status, 0);
         const int leaving = run.findScene(exit.scene);
         EXPECT_GE(leaving, 0);

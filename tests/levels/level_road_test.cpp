@@ -1,11 +1,13 @@
 // The whole game through the runner: from the level screen into the first three levels,
 // through a haldi stroke and the groom's dress-up to the next level, and back to the
 // level screen.
-#include "level_run.h"
+#include "game_run.h"
 
 #include "levels/haldi.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 
@@ -27,7 +29,7 @@ std::vector<kite::Vec2> bridesStroke() {
 }
 
 TEST(LevelRoad, PictureTwoStartsTheBridesHaldiWhoseNextLeadsToTheGroomsDressup) {
-    const LevelRun run = runGame(startFromLevelScreen(2) + pathScript(bridesStroke()) + "tap 708 1094\nwait 1.2\n");
+    const GameRun run = runGame(startFromLevelScreen(2) + pathScript(bridesStroke()) + "tap 708 1094\nwait 1.2\n");
     ASSERT_EQ(run.status, 0);
     const int haldi = run.findScene("Haldi");
     ASSERT_GE(haldi, 0);
@@ -51,7 +53,7 @@ TEST(LevelRoad, AShotMidStrokeShowsTurmericAlongTheStrokeOnly) {
         if (i == 11) script += "shot " + during + "\n";
     }
     script += "shot " + covered + "\n";
-    const LevelRun run = runGame(script);
+    const GameRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.count("log", "level done count31"), 1);
     const kite::Image a = readShot(before), b = readShot(during), c = readShot(covered);
@@ -101,7 +103,7 @@ TEST(LevelRoad, PictureThreeStartsTheGroomsDressupWhoseExitsAskForOneAdvertiseme
     };
     for (const DressupExit& exit : exits) {
         SCOPED_TRACE(exit.name);
-        const LevelRun run = runGame(startFromLevelScreen(3) + exit.script);
+        const GameRun run = runGame(startFromLevelScreen(3) + exit.script);
         ASSERT_EQ(run.status, 0);
         const int entered = run.findScene("MenDressup");
         ASSERT_GE(entered, 0);
@@ -118,7 +120,7 @@ TEST(LevelRoad, PictureThreeStartsTheGroomsDressupWhoseExitsAskForOneAdvertiseme
 TEST(LevelRoad, BackFromEachLevelReturnsToTheLevelScreenShowingIt) {
     for (int level : {1, 2, 3}) {
         SCOPED_TRACE(level);
-        const LevelRun run = runGame(startFromLevelScreen(level) + "back\nwait 0.8\ndump\n");
+        const GameRun run = runGame(startFromLevelScreen(level) + "back\nwait 0.8\ndump\n");
         ASSERT_EQ(run.status, 0);
         const char* names[] = {"", "MenHaldi", "Haldi", "MenDressup"};
         const int entered = run.findScene(names[level]);

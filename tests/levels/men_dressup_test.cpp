@@ -1,10 +1,12 @@
 // The groom's dress-up played through the runner: choices and completion, growing
 // thumbnails, the page limits, closing and reopening, and the exits' guards.
-#include "level_run.h"
+#include "game_run.h"
 
 #include "levels/men_dressup.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 
@@ -18,7 +20,7 @@ const std::string kNextPage = "tap 656 167\nwait 1.0\n";
 const std::string kPreviousPage = "tap 656 878\n";
 const std::string kNextButton = "tap 700 964\n";
 
-LevelRun play(const std::string& script) { return runLevel(&MenDressup::createScene, kReady + script); }
+GameRun play(const std::string& script) { return runLevel(&MenDressup::createScene, kReady + script); }
 
 const DumpNode& at(const Dump& dump, std::string_view picture, kite::Vec2 position) {
     for (const DumpNode& n : dump.nodes)
@@ -50,7 +52,7 @@ TEST(MenDressupChoices, CompletionNeedsAnItemOfEveryCategoryAndComesOnce) {
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(c.script + "dump\n");
+        const GameRun run = play(c.script + "dump\n");
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "ToolCompleteParticle.plist"), c.sparkles);
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.levelBursts);
@@ -59,7 +61,7 @@ TEST(MenDressupChoices, CompletionNeedsAnItemOfEveryCategoryAndComesOnce) {
 }
 
 TEST(MenDressupChoices, AChosenItemIsWornAndMarked) {
-    const LevelRun run = play(openCategory(2) + kNextPage + chooseSlot(2) + "dump\n");
+    const GameRun run = play(openCategory(2) + kNextPage + chooseSlot(2) + "dump\n");
     const Dump dump = run.lastDump();
     const DumpNode& worn = dump.only("MDV_Panel2_UI5.png");
     EXPECT_TRUE(worn.visible);
@@ -69,7 +71,7 @@ TEST(MenDressupChoices, AChosenItemIsWornAndMarked) {
 }
 
 TEST(MenDressupPages, DimmedArrowsDoNothingAndTheLastPageShowsItemTenAlone) {
-    const LevelRun run = play(openCategory(1) + kPreviousPage + "dump\n" + kNextPage + kNextPage + kNextPage +
+    const GameRun run = play(openCategory(1) + kPreviousPage + "dump\n" + kNextPage + kNextPage + kNextPage +
                               "dump\ntap 656 167\ndump\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<Dump> dumps = run.dumps();
@@ -98,7 +100,7 @@ TEST(MenDressupPages, ReopeningAfterCloseStartsAtTheFirstPage) {
     } cases[] = {{"another category", 2}, {"the same category", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(openCategory(1) + kNextPage + kClose + "dump\n" + openCategory(c.reopened) + "dump\n");
+        const GameRun run = play(openCategory(1) + kNextPage + kClose + "dump\n" + openCategory(c.reopened) + "dump\n");
         const std::vector<Dump> dumps = run.dumps();
         ASSERT_EQ(dumps.size(), 2u);
         for (int i = 1; i <= 10; ++i) {
@@ -132,7 +134,7 @@ TEST(MenDressupExits, ButtonsAndTheBackKeyWithTheirGuards) {
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(c.script);
+        const GameRun run = play(c.script);
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("host", "ShowFullScreenAd"), c.ads);
         EXPECT_EQ(run.count("sfx", "next level.mp3"), c.nextSounds);

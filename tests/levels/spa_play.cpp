@@ -36,7 +36,7 @@ std::string hold(int t, kite::Vec2 target) {
 
 } // namespace
 
-LevelRun play(const std::string& script) { return runLevel(&SpaView::createScene, kReady + script); }
+GameRun play(const std::string& script) { return runLevel(&SpaView::createScene, kReady + script); }
 
 std::string forward(int times) { return arrowTaps(forwardArrow(), times); }
 std::string back(int times) { return arrowTaps(backArrow(), times); }

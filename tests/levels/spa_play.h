@@ -4,17 +4,19 @@
 // profile, as the levels tests do.
 #pragma once
 
-#include "level_run.h"
+#include "game_run.h"
 #include "levels/spa_data.h"
 
 #include <string>
 #include <vector>
 
+using namespace testing_support;
+
 namespace spa_play {
 
 inline const std::string kReady = "wait 2.1\n";   // past the registration delay
 
-LevelRun play(const std::string& script);
+GameRun play(const std::string& script);
 
 // The page arrows, each tap followed by the page's input hold.
 std::string forward(int times = 1);

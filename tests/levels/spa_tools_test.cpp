@@ -19,7 +19,7 @@ const char* kLevelDone = "PhaseCompleteParticle.plist";
 TEST(SpaPlay, AllSixPagesCompleteTheSpaOnceAndShowTheNextButton) {
     std::string script;
     for (int page = 0; page < spa::kPageCount; ++page) script += finishPage(page) + forward();
-    const LevelRun run = play(script + "dump\n" + finishPage(0) + "wait 1\ndump\n");
+    const GameRun run = play(script + "dump\n" + finishPage(0) + "wait 1\ndump\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", kLevelDone), 2) << "two bursts, once";
     const std::vector<Dump> dumps = run.dumps();

@@ -28,7 +28,7 @@ std::unique_ptr<kite::Scene> spaAfterAMadeUpBride() {
 }
 
 TEST(SpaSetUp, ClearsTheBridesLookAndWritesItsLevel) {
-    const LevelRun run = runLevel(&spaAfterAMadeUpBride, "wait 0.1\n");
+    const GameRun run = runLevel(&spaAfterAMadeUpBride, "wait 0.1\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(whichLevel, 6);
     for (int look : {WhichHairTouch, WhichBlushTouch, WhichEyeShadowTouch, WhichEyeLashTouch,
@@ -53,7 +53,7 @@ TEST(SpaPages, TheArrowsWrapRoundAndEachPageShowsItsToolsLocksAndBottle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(c.script + "dump\n");
+        const GameRun run = play(c.script + "dump\n");
         ASSERT_EQ(run.status, 0);
         const Dump dump = run.lastDump();
         ASSERT_EQ(shownTools(dump), pageTools(c.page));
@@ -70,7 +70,7 @@ TEST(SpaPages, TheArrowsWrapRoundAndEachPageShowsItsToolsLocksAndBottle) {
 }
 
 TEST(SpaPages, TouchesInTheFirstTwoSecondsAreIgnored) {
-    const LevelRun run = runLevel(&SpaView::createScene, "wait 1.5\n" + forward() + "dump\n");
+    const GameRun run = runLevel(&SpaView::createScene, "wait 1.5\n" + forward() + "dump\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(shownTools(run.lastDump()), pageTools(0));
 }
@@ -92,7 +92,7 @@ TEST(SpaExits, MenuBackKeyAndAHiddenNextButton) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelRun run = play(c.script + "dump\n");
+        const GameRun run = play(c.script + "dump\n");
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("scene", "LevelScreen"), c.leaves);
         if (c.scene != nullptr) {

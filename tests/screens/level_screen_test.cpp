@@ -1,7 +1,7 @@
 // The level screen's roads: paging with next and previous and its limits, home and back,
 // a tapped picture starting its level (or logging that it is not built), and the return
 // from a level with its loading animation.
-#include "script_run.h"
+#include "game_run.h"
 
 #include "game_harness.h"
 #include "common/game_common.h"
@@ -44,7 +44,7 @@ TEST(LevelScreenRoads, PagingStopsAtBothEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptRun run = playScript(kToLevelScreen + c.steps + kPicture + "wait 1.7\n");
+        const GameRun run = runGame(kToLevelScreen + c.steps + kPicture + "wait 1.7\n");
         EXPECT_EQ(run.count("sfx", "nextbutton.mp3"), c.nexts) << run.text();
         EXPECT_EQ(run.count("sfx", "Back.mp3"), c.previouses);
         if (c.logLine.empty()) {
@@ -64,14 +64,14 @@ TEST(LevelScreenRoads, HomeAndBackLeadToTheMainScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptRun run = playScript(kToLevelScreen + c.step + "wait 1.1\n");
+        const GameRun run = runGame(kToLevelScreen + c.step + "wait 1.1\n");
         EXPECT_EQ(run.count("scene", c.scene), 1) << run.text();
     }
 }
 
 // A tapped picture holds all input for 0.5 s: the back key in that time does nothing.
 TEST(LevelScreenRoads, PictureTapHoldsTheBackKeyAndStartsTheLevel) {
-    const ScriptRun run = playScript(kToLevelScreen + kPicture + "wait 0.2\nback\nwait 1.5\n");
+    const GameRun run = runGame(kToLevelScreen + kPicture + "wait 0.2\nback\nwait 1.5\n");
     const auto tapped = run.firstTime("particle", "ToolCompleteParticle.plist 393 485");
     const auto level = run.firstTime("scene", "MenHaldi fade 1");
     ASSERT_TRUE(tapped && level) << run.text();
@@ -83,7 +83,7 @@ TEST(LevelScreenRoads, PictureTapHoldsTheBackKeyAndStartsTheLevel) {
 // Back from level 3: picture 3 over picture 1 behind the loading animation; a tap on it
 // hits both pictures and starts level 3 again.
 TEST(LevelScreenRoads, ReturnFromALevelShowsItAgain) {
-    const ScriptRun run = playScript(kToLevelScreen + repeat(kNext, 2) + kPicture +
+    const GameRun run = runGame(kToLevelScreen + repeat(kNext, 2) + kPicture +
                                      "wait 3.6\nback\nwait 2.7\n" + kPicture + "wait 1.6\n");
     EXPECT_EQ(run.count("scene", "MenDressup fade 1"), 2) << run.text();
     EXPECT_EQ(run.count("log", "next2"), 1);

@@ -1,6 +1,6 @@
 // The main screen's roads: the start, play to the level screen, the host buttons, the
 // sound switch, the banner report and the back key that ends the app.
-#include "script_run.h"
+#include "game_run.h"
 
 #include "game_harness.h"
 #include "common/game_common.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kListening = "wait 2.1\n";   // past the 2.0 s registration
 
 TEST(MainScreenRoads, StartPlaysMusicResetsTheRatioAndRunsTheMainScreen) {
-    const ScriptRun run = playScript("wait 0.5\n");
+    const GameRun run = runGame("wait 0.5\n");
     EXPECT_EQ(run.status, 0);
     const auto music = run.firstTime("music", "indian.mp3 loop");
     const auto ratio = run.firstTime("setting", "AdScaleRatio 1");
@@ -28,7 +28,7 @@ TEST(MainScreenRoads, StartPlaysMusicResetsTheRatioAndRunsTheMainScreen) {
 }
 
 TEST(MainScreenRoads, PlayLeadsToTheLevelScreenHalfASecondLater) {
-    const ScriptRun run = playScript(std::string(kListening) + "tap 441 250\nwait 2\n");
+    const GameRun run = runGame(std::string(kListening) + "tap 441 250\nwait 2\n");
     const auto sparkle = run.firstTime("sfx", "sparkle.mp3");
     const auto level = run.firstTime("scene", "LevelScreen fade 1");
     ASSERT_TRUE(sparkle && level) << run.text();
@@ -39,7 +39,7 @@ TEST(MainScreenRoads, PlayLeadsToTheLevelScreenHalfASecondLater) {
 
 // Play holds all input for 2.0 s: neither another button nor the back key gets through.
 TEST(MainScreenRoads, PlayHoldsTouchesAndTheBackKey) {
-    const ScriptRun run = playScript(std::string(kListening) +
+    const GameRun run = runGame(std::string(kListening) +
                                      "tap 441 250\nwait 0.2\ntap 318 82\nback\nwait 2\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.count("exit"), 0) << run.text();
@@ -55,7 +55,7 @@ TEST(MainScreenRoads, BackKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptRun run = playScript(c.script);
+        const GameRun run = runGame(c.script);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.count("exit", "0"), c.exits) << run.text();
     }
@@ -76,10 +76,10 @@ TEST(MainScreenRoads, HostButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptOptions options;
+        RunOptions options;
         options.missingHostMethods = c.missing;
         // A second tap inside the 0.5 s hold is dropped; one after it is taken.
-        const ScriptRun run = playScript(std::string(kListening) + c.tap + "wait 0.3\n" + c.tap +
+        const GameRun run = runGame(std::string(kListening) + c.tap + "wait 0.3\n" + c.tap +
                                              "wait 0.3\n" + c.tap + "wait 0.1\n",
                                          options);
         EXPECT_EQ(run.count("sfx", c.voice), 2) << run.text();
@@ -97,7 +97,7 @@ TEST(MainScreenRoads, SoundSwitchTakesOneTapPerHalfSecond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptRun run = playScript(std::string(kListening) + "tap 518 82\n" + c.gap +
+        const GameRun run = runGame(std::string(kListening) + "tap 518 82\n" + c.gap +
                                          "tap 518 82\nwait 0.1\n");
         std::vector<std::string> volumes;
         for (const TraceEntry& e : run.entries) {
@@ -111,7 +111,7 @@ TEST(MainScreenRoads, SoundSwitchTakesOneTapPerHalfSecond) {
 }
 
 TEST(MainScreenRoads, BannerReport) {
-    const ScriptRun run = playScript("wait 0.5\nbanner 1\nbanner 0\n");
+    const GameRun run = runGame("wait 0.5\nbanner 1\nbanner 0\n");
     EXPECT_EQ(run.count("log", "RESULT == 1"), 1) << run.text();
     EXPECT_EQ(run.count("log", "Ratio : 0.926758"), 1);
     EXPECT_EQ(run.count("setting", "AdScaleRatio 0.926758"), 1);

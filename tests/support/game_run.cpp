@@ -1,9 +1,10 @@
-// Test helper: a runner session started in one level, and readers for its output.
-#include "level_run.h"
+// Runner sessions of the whole game or of one level, and the readers of their output.
+#include "game_run.h"
 
 #include "app/game_application.h"
 #include "app/level_table.h"
 #include "build_config.h"
+#include "common/bridge_class.h"
 #include "common/game_common.h"
 #include "headless/runner.h"
 
@@ -18,6 +19,7 @@
 
 #include <unistd.h>
 
+namespace testing_support {
 namespace {
 
 constexpr kite::Size kPortraitDesign{768.0f, 1024.0f};
@@ -43,19 +45,6 @@ private:
     SceneMaker maker_;
     bool tall_;
 };
-
-struct TraceLine {
-    std::string_view kind;
-    std::string_view text;
-};
-
-TraceLine split(std::string_view line) {
-    const size_t a = line.find(' ');
-    if (a == std::string_view::npos) return {};
-    const size_t b = line.find(' ', a + 1);
-    if (b == std::string_view::npos) return {line.substr(a + 1), {}};
-    return {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
-}
 
 kite::Vec2 pair(const std::string& value) {
     const size_t comma = value.find(',');
@@ -86,13 +75,35 @@ DumpNode parseNode(std::string_view text) {
     return node;
 }
 
-// With LEVELS_TEST_TRACE set, every run's trace also goes to stderr (for a failing case).
-LevelRun collect(kite::headless::RunResult result) {
-    if (std::getenv("LEVELS_TEST_TRACE") != nullptr) {
+GameRun collect(kite::headless::RunResult result) {
+    if (std::getenv("TEST_TRACE") != nullptr) {
         for (const std::string& line : result.trace) std::cerr << line << '\n';
         for (const std::string& line : result.errors) std::cerr << "error: " << line << '\n';
     }
-    return {result.status, std::move(result.trace), std::move(result.errors)};
+    GameRun run{result.status, std::move(result.trace), {}, std::move(result.errors)};
+    // "<ms> <kind> <text>": the text keeps its own leading spaces (a dump's indentation).
+    for (const std::string& line : run.trace) {
+        TraceEntry e;
+        const size_t a = line.find(' ');
+        const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        e.ms = std::atol(line.c_str());
+        e.kind = line.substr(a == std::string::npos ? line.size() : a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+        if (b != std::string::npos) e.text = line.substr(b + 1);
+        run.entries.push_back(std::move(e));
+    }
+    return run;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+kite::headless::RunnerOptions runnerOptions(const std::string& script, const RunOptions& options) {
+    kite::headless::RunnerOptions runner;
+    runner.script = script;
+    runner.window = options.window;
+    runner.log = kite::createSilentLogDriver();
+    runner.host = kite::createDesktopHostDriver(options.missingHostMethods);
+    runner.onBanner = reportBanner;
+    return runner;
 }
 
 } // namespace
@@ -115,62 +126,87 @@ const DumpNode& Dump::only(std::string_view picture) const {
     return *found;
 }
 
-int LevelRun::count(std::string_view kind, std::string_view text, int from) const {
+int GameRun::count(std::string_view kind, std::string_view text, int from) const {
     int n = 0;
-    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < trace.size(); ++i) {
-        const TraceLine t = split(trace[i]);
-        if (t.kind == kind && t.text.find(text) != std::string_view::npos) ++n;
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < entries.size(); ++i) {
+        const TraceEntry& e = entries[i];
+        if (e.kind == kind && e.text.find(text) != std::string::npos) ++n;
     }
     return n;
 }
 
-int LevelRun::find(std::string_view kind, std::string_view text, int from) const {
-    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < trace.size(); ++i) {
-        const TraceLine t = split(trace[i]);
-        if (t.kind == kind && t.text.find(text) != std::string_view::npos) return static_cast<int>(i);
+int GameRun::find(std::string_view kind, std::string_view text, int from) const {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < entries.size(); ++i) {
+        const TraceEntry& e = entries[i];
+        if (e.kind == kind && e.text.find(text) != std::string::npos) return static_cast<int>(i);
     }
     return -1;
 }
 
-int LevelRun::findScene(std::string_view name, int from) const {
-    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < trace.size(); ++i) {
-        const TraceLine t = split(trace[i]);
-        if (t.kind == "scene" && t.text.substr(0, t.text.find(' ')) == name) return static_cast<int>(i);
+int GameRun::findScene(std::string_view name, int from) const {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < entries.size(); ++i) {
+        const TraceEntry& e = entries[i];
+        if (e.kind == "scene" && e.text.substr(0, e.text.find(' ')) == name) return static_cast<int>(i);
     }
     return -1;
 }
 
-std::vector<Dump> LevelRun::dumps() const {
+std::optional<long> GameRun::firstTime(std::string_view kind, std::string_view prefix) const {
+    for (const TraceEntry& e : entries) {
+        if (e.kind == kind && startsWith(e.text, prefix)) return e.ms;
+    }
+    return std::nullopt;
+}
+
+std::optional<long> GameRun::lastTime(std::string_view kind, std::string_view prefix) const {
+    std::optional<long> last;
+    for (const TraceEntry& e : entries) {
+        if (e.kind == kind && startsWith(e.text, prefix)) last = e.ms;
+    }
+    return last;
+}
+
+std::string GameRun::text() const {
+    std::string all;
+    for (const std::string& line : trace) all += line + "\n";
+    for (const std::string& e : errors) all += "error: " + e + "\n";
+    return all;
+}
+
+std::vector<Dump> GameRun::dumps() const {
     std::vector<Dump> all;
-    for (const std::string& line : trace) {
-        const TraceLine t = split(line);
-        if (t.kind != "node") continue;
-        DumpNode node = parseNode(t.text);
+    for (const TraceEntry& e : entries) {
+        if (e.kind != "node") continue;
+        DumpNode node = parseNode(e.text);
         if (node.level == 0) all.emplace_back();
         if (!all.empty()) all.back().nodes.push_back(std::move(node));
     }
     return all;
 }
 
-Dump LevelRun::lastDump() const {
+Dump GameRun::lastDump() const {
     std::vector<Dump> all = dumps();
     if (all.empty()) throw std::runtime_error("the run took no dump");
     return all.back();
 }
 
-LevelRun runLevel(SceneMaker maker, const std::string& script, bool tall) {
+GameRun runLevel(SceneMaker maker, const std::string& script, const RunOptions& options) {
     resetGameGlobals();
-    LevelApp app(maker, tall);
-    kite::headless::RunnerOptions options;
-    options.script = script;
-    return collect(kite::headless::runScript(std::move(options), [&app]() -> kite::Application& { return app; }));
+    LevelApp app(maker, options.tall);
+    return collect(kite::headless::runScript(runnerOptions(script, options),
+                                             [&app]() -> kite::Application& { return app; }));
 }
 
-LevelRun runGame(const std::string& script) {
+GameRun runGame(const std::string& script, const RunOptions& options) {
     resetGameGlobals();
-    kite::headless::RunnerOptions options;
-    options.script = script;
-    return collect(kite::headless::runScript(std::move(options), []() -> kite::Application& { return appInit(); }));
+    return collect(kite::headless::runScript(runnerOptions(script, options),
+                                             []() -> kite::Application& { return appInit(); }));
+}
+
+std::string tapScript(kite::Vec2 point) {
+    std::ostringstream out;
+    out << "tap " << point.x << ' ' << point.y << '\n';
+    return out.str();
 }
 
 std::string pathScript(const std::vector<kite::Vec2>& points) {
@@ -203,7 +239,7 @@ int colourDistance(kite::Color4B a, kite::Color4B b) {
 }
 
 std::string shotPath(const std::string& name) {
-    const std::string unique = "levels_test_" + std::to_string(::getpid()) + "_" + name + ".png";
+    const std::string unique = "game_test_" + std::to_string(::getpid()) + "_" + name + ".png";
     return (std::filesystem::temp_directory_path() / unique).string();
 }
 
@@ -212,3 +248,5 @@ kite::Size pictureSize(const std::string& file) {
     const kite::Image& image = cache.load(file)->image;
     return {static_cast<float>(image.width), static_cast<float>(image.height)};
 }
+
+} // namespace testing_support

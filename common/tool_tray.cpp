@@ -1,0 +1,115 @@
+// The tool tray: picking up, following the finger, putting back.
+#include "common/tool_tray.h"
+
+
+namespace {
+// A node's bounding box holds a point given in `layer`'s space.
+bool holds(const kite::Node& layer, const kite::Node* node, kite::Vec2 point) {
+    if (node == nullptr) return false;
+    const kite::Node* parent = node->parent();
+    const kite::Vec2 local =
+        parent == nullptr || parent == &layer ? point : parent->toNodeSpace(layer.toWorldSpace(point));
+    return node->boundingBox().contains(local);
+}
+} // namespace
+
+int ToolTray::add(ToolSpec spec) {
+    tools_.push_back(std::move(spec));
+    ToolSpec& added = tools_.back();
+    if (added.inHand != nullptr) rest(added);
+    return count();
+}
+
+ToolSpec* ToolTray::find(int tool) {
+    if (tool < 1 || tool > count()) {
+        kite::log("no tool %d", tool);
+        return nullptr;
+    }
+    return &tools_[static_cast<size_t>(tool - 1)];
+}
+
+const ToolSpec* ToolTray::spec(int tool) const { return const_cast<ToolTray*>(this)->find(tool); }
+
+bool ToolTray::available(int tool) const {
+    const ToolSpec* s = spec(tool);
+    if (s == nullptr) return false;
+    if (s->gate == PickGate::Always) return true;
+    const kite::Sprite* icon = s->icon;
+    return icon != nullptr && icon->opacity() == kAvailable && icon->scale() == 1.0f && !icon->busy();
+}
+
+bool ToolTray::touches(int tool, kite::Vec2 point) const {
+    const ToolSpec* s = spec(tool);
+    if (s == nullptr) return false;
+    if (holds(layer_, s->icon, point)) return true;
+    for (const kite::Node* node : s->alsoPickedBy) {
+        if (holds(layer_, node, point)) return true;
+    }
+    return false;
+}
+
+int ToolTray::pickAt(kite::Vec2 point) {
+    for (int tool = 1; tool <= count(); ++tool) {
+        if (!touches(tool, point) || !available(tool)) continue;
+        pick(tool);
+        ToolSpec& s = tools_[static_cast<size_t>(tool - 1)];
+        if (s.placeOnPick && s.inHand != nullptr) placeHand(s, point);
+        return tool;
+    }
+    return 0;
+}
+
+void ToolTray::pick(int tool) {
+    ToolSpec* s = find(tool);
+    if (s == nullptr) return;
+    if (current_ != 0 && current_ != tool) release();
+    current_ = tool;
+    if (s->whileHeld == IconWhileHeld::Hidden && s->icon != nullptr) s->icon->setOpacity(0);
+    if (s->onPick) s->onPick();
+}
+
+kite::Sprite* ToolTray::inHand() const { return current_ == 0 ? nullptr : spec(current_)->inHand; }
+
+void ToolTray::placeHand(ToolSpec& s, kite::Vec2 point) {
+    s.inHand->setVisible(true);
+    s.inHand->setPosition(point + (s.handShift ? s.handShift() : s.handOffset));
+    if (s.handDepth > 0) s.inHand->setDepth(s.handDepth);
+}
+
+void ToolTray::move(kite::Vec2 point, const kite::Touch* touch) {
+    if (current_ == 0) return;
+    ToolSpec& s = tools_[static_cast<size_t>(current_ - 1)];
+    if (s.inHand != nullptr) placeHand(s, point);
+    if (s.onMove) s.onMove({.point = point, .touch = touch, .inHand = s.inHand});
+}
+
+void ToolTray::rest(ToolSpec& s) {
+    if (s.inHand == nullptr) return;
+    if (s.rest == HandRest::Hide) {
+        s.inHand->setVisible(false);
+    } else {
+        s.inHand->setPosition(s.parking);
+    }
+}
+
+void ToolTray::release() {
+    if (current_ == 0) return;
+    ToolSpec& s = tools_[static_cast<size_t>(current_ - 1)];
+    current_ = 0;
+    if (s.onRelease) s.onRelease();
+    rest(s);
+    if (s.whileHeld == IconWhileHeld::Hidden && s.icon != nullptr) s.icon->setOpacity(kAvailable);
+}
+
+void ToolTray::putAway(int tool, std::uint8_t iconOpacity) {
+    ToolSpec* s = find(tool);
+    if (s == nullptr) return;
+    if (current_ == tool) current_ = 0;
+    rest(*s);
+    if (s->icon != nullptr) s->icon->setOpacity(iconOpacity);
+}
+
+void ToolTray::setIcon(int tool, std::uint8_t opacity) {
+    ToolSpec* s = find(tool);
+    if (s != nullptr && s->icon != nullptr) s->icon->setOpacity(opacity);
+}

@@ -1,0 +1,115 @@
+// The tools of the painting and tool levels: a tool is picked up from its icon in a tray or
+// panel, its picture in the hand follows the finger, each move does the tool's work on its
+// target, and letting go puts it back with its progress kept. Completion (completion.h)
+// says when the phases add up to a finished level.
+//
+//     ToolTray tools(*this);
+//     const int shower = tools.add({.icon = showerIcon, .inHand = showerInHand,
+//                                   .handOffset = {0, 100},
+//                                   .onMove = [this](const ToolMove& m) { wash(m); }});
+//     tools.pickAt(touchPoint_);      // touch began: the first available icon under it
+//     tools.move(touchPoint_, touch); // touch moved: the hand follows, onMove runs
+//     tools.release();                // touch ended: back to the icon
+//     tools.putAway(shower, ToolTray::kUsedUp);   // its phase is over
+//
+// Tools are numbered from 1 in the order they are added; 0 is "no tool". A number that is
+// no tool is ignored with one log line.
+#pragma once
+
+#include "kite.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Which icons may be picked up.
+enum class PickGate {
+    Ready,    // opacity exactly 255, scale 1 and no running action (an icon that is dimmed,
+              // bouncing, growing or sliding cannot be taken)
+    Always,   // any touch on the icon (or its extra hit nodes)
+};
+
+// What the icon shows while its tool is in the hand.
+enum class IconWhileHeld {
+    Keep,     // unchanged
+    Hidden,   // opacity 0, back to 255 when the tool is released
+};
+
+// Where the picture in the hand goes when the tool is not held.
+enum class HandRest {
+    Park,     // moved to `parking`, far off screen
+    Hide,     // made invisible where it is
+};
+
+struct ToolMove {
+    kite::Vec2 point;            // the touch point, in the tray's scene layer space
+    const kite::Touch* touch = nullptr;
+    kite::Sprite* inHand = nullptr;
+};
+
+struct ToolSpec {
+    kite::Sprite* icon = nullptr;
+    std::vector<kite::Node*> alsoPickedBy;   // further nodes a touch may take the tool from
+    kite::Sprite* inHand = nullptr;          // null: the tool has no picture of its own
+    // The picture in the hand sits at the finger plus this shift (handShift, when set,
+    // is asked instead at every placement).
+    kite::Vec2 handOffset;
+    std::function<kite::Vec2()> handShift;
+    bool placeOnPick = false;                // the hand shows at the finger on the touch that picks
+    int handDepth = 0;                       // > 0: the picture in the hand is given this depth
+    kite::Vec2 parking{100000, 100000};
+    PickGate gate = PickGate::Ready;
+    IconWhileHeld whileHeld = IconWhileHeld::Keep;
+    HandRest rest = HandRest::Park;
+
+    std::function<void()> onPick;
+    std::function<void(const ToolMove&)> onMove;   // after the hand has been placed
+    std::function<void()> onRelease;               // before the tool goes back
+};
+
+class ToolTray {
+public:
+    static constexpr std::uint8_t kAvailable = 255;
+    static constexpr std::uint8_t kUsedUp = 150;
+
+    // `layer` is the scene layer whose space touch points are given in.
+    explicit ToolTray(kite::Node& layer) : layer_(layer) {}
+
+    int add(ToolSpec spec);
+    int count() const { return static_cast<int>(tools_.size()); }
+    // The tool's spec; null (and one log line) for a number that is not a tool.
+    const ToolSpec* spec(int tool) const;
+
+    // Whether `tool` may be picked up now (its gate).
+    bool available(int tool) const;
+    // Whether the point (scene layer space) lies on the tool's icon or extra hit nodes.
+    bool touches(int tool, kite::Vec2 point) const;
+
+    // Picks the first available tool under the point; returns it, or 0. A tool already in
+    // hand is released first.
+    int pickAt(kite::Vec2 point);
+    // Picks `tool` directly (its gate is not tested).
+    void pick(int tool);
+
+    int current() const { return current_; }
+    kite::Sprite* inHand() const;
+
+    // The held tool's picture follows the finger, then its onMove runs.
+    void move(kite::Vec2 point, const kite::Touch* touch = nullptr);
+    // Puts the held tool back: onRelease, the picture rests, the icon shows again.
+    void release();
+    // Ends the held (or the given) tool's use: its picture rests and its icon gets
+    // `iconOpacity` (kUsedUp: dimmed, kAvailable: ready again); onRelease does not run.
+    void putAway(int tool, std::uint8_t iconOpacity);
+    // The icon's opacity as availability: kAvailable or kUsedUp (or any other shown value).
+    void setIcon(int tool, std::uint8_t opacity);
+
+private:
+    ToolSpec* find(int tool);
+    void placeHand(ToolSpec& spec, kite::Vec2 point);
+    void rest(ToolSpec& spec);
+
+    kite::Node& layer_;
+    std::vector<ToolSpec> tools_;
+    int current_ = 0;
+};

@@ -1,0 +1,154 @@
+// The level frame's exits over the levels built on it: the menu button leaves for the level
+// screen as the level's chrome says (advertisement, sounds, wait, fade), the next button
+// does nothing before the level is done and then leads on. Positions and exits come from
+// the levels' own data.
+#include "game_run.h"
+
+#include "levels/haldi.h"
+#include "levels/men_dressup.h"
+#include "levels/men_haldi.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr float kTallOffset = 130.0f;
+constexpr kite::Size kDesign{768, 1024};
+
+std::string tapAt(kite::Vec2 p) {
+    std::ostringstream out;
+    out << "tap " << p.x << ' ' << p.y << '\n';
+    return out.str();
+}
+
+// One stroke from the bowl with the leaf's tip over every check point in turn.
+std::string haldiStroke(const HaldiLook& look) {
+    const kite::Vec2 tip = look.stampOffset(pictureSize(look.leafInHand.file));
+    std::vector<kite::Vec2> path{{look.bowl.at.x, look.bowl.at.y - kTallOffset * look.bowl.offsetShare}};
+    for (kite::Vec2 p : look.checkPoints) path.push_back(p - tip);
+    path.push_back(path.back() + kite::Vec2{0, 60});
+    return pathScript(path);
+}
+
+// An item of each category: open it, take the thumbnail in its own slot, close.
+std::string dressEveryCategory() {
+    std::string script;
+    for (int c = 1; c <= MenDressup::kCategories; ++c) {
+        const kite::Vec2 slot = MenDressup::kSlots[static_cast<size_t>(c - 1)];
+        script += tapAt(slot) + "wait 1.1\n" + tapAt(slot) + "wait 0.5\n" +
+                  tapAt(MenDressup::kClose.position) + "wait 0.6\n";
+    }
+    return script;
+}
+
+struct LevelRow {
+    const char* name;
+    SceneMaker maker;
+    const SceneValues& values;
+    const LevelChrome& chrome;
+    std::string complete;          // a script that finishes the level
+    const char* nextScene;
+};
+
+const LevelRow& row(int i) {
+    static const LevelRow rows[] = {
+        {"MenHaldi", &MenHaldi::createScene, MenHaldi::kValues, MenHaldi::kLook.chrome,
+         haldiStroke(MenHaldi::kLook), "Haldi"},
+        {"Haldi", &Haldi::createScene, Haldi::kValues, Haldi::kLook.chrome,
+         haldiStroke(Haldi::kLook), "MenDressup"},
+        {"MenDressup", &MenDressup::createScene, MenDressup::kValues, MenDressup::kChrome,
+         dressEveryCategory(), "HandMehandi"},
+    };
+    return rows[i];
+}
+
+std::string ready(const LevelRow& r) {
+    return "wait " + std::to_string(r.values.registrationDelay + 0.1f) + "\n";
+}
+kite::Vec2 menuAt(const LevelRow& r) { return buttonPosition(r.chrome.menu, kDesign, kTallOffset, true); }
+kite::Vec2 nextAt(const LevelRow& r) { return buttonPosition(r.chrome.next, kDesign, kTallOffset, true); }
+
+std::string sceneLine(const char* scene, float fade) {
+    std::ostringstream out;
+    out << scene << (fade > 0 ? " fade " : " none");
+    if (fade > 0) out << fade;
+    return out.str();
+}
+
+// The time of trace line `index`.
+long msOf(const GameRun& run, int index) { return run.msAt(index); }
+
+class LevelFrameExits : public testing::TestWithParam<int> {
+protected:
+    const LevelRow& level() const { return row(GetParam()); }
+
+    // Checks one exit pressed at the end of `before`.
+    void expectExit(const LevelExit& exit, const std::string& before, kite::Vec2 button,
+                    const char* scene) {
+        const GameRun run = runLevel(level().maker, before + tapAt(button) + "wait 1.5\n");
+        ASSERT_EQ(run.status, 0);
+        const int leaving = run.findScene(scene);
+        ASSERT_GE(leaving, 0) << "no scene change to " << scene;
+        EXPECT_EQ(run.count("scene", sceneLine(scene, exit.fadeSeconds)), 1);
+        const int ad = run.find("host", "ShowFullScreenAd");
+        EXPECT_EQ(ad >= 0, exit.advertisement);
+        if (ad >= 0) {
+            EXPECT_LT(ad, leaving);
+        }
+        const int sound = run.find("sfx", "next level.mp3");
+        EXPECT_EQ(sound >= 0, exit.nextSound);
+        if (sound >= 0 && ad >= 0) {
+            EXPECT_EQ(sound < ad, exit.soundBeforeAdvertisement);
+        }
+        if (exit.stopAllEffects) {
+            EXPECT_GE(run.find("sfx-stop-all", ""), 0);
+        }
+        // The wait before leaving, from the tap: the exit's click is the last before it.
+        int click = -1;
+        for (int i = run.find("sfx", "buttonup.mp3"); i >= 0 && i < leaving;
+             i = run.find("sfx", "buttonup.mp3", i + 1)) {
+            click = i;
+        }
+        ASSERT_GE(click, 0);
+        const float waited = exit.press == ExitPress::Squeeze ? 0.4f
+                             : exit.wait == ExitWait::None    ? 0.0f
+                                                              : exit.waitSeconds;
+        EXPECT_NEAR(msOf(run, leaving) - msOf(run, click), waited * 1000.0f, 20.0f);
+    }
+};
+
+TEST_P(LevelFrameExits, MenuLeavesForTheLevelScreen) {
+    expectExit(level().chrome.menuExit, ready(level()), menuAt(level()), "LevelScreen");
+}
+
+TEST_P(LevelFrameExits, NextDoesNothingBeforeTheLevelIsDone) {
+    const GameRun run = runLevel(level().maker, ready(level()) + tapAt(nextAt(level())) + "wait 1.5\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_LT(run.findScene(level().nextScene), 0);
+    EXPECT_LT(run.find("host", "ShowFullScreenAd"), 0);
+    EXPECT_LT(run.find("sfx", "next level.mp3"), 0);
+}
+
+TEST_P(LevelFrameExits, NextLeadsOnOnceTheLevelIsDone) {
+    // The next level may not be built yet: then its start is logged instead.
+    const GameRun run = runLevel(level().maker, ready(level()) + level().complete + "wait 0.5\n" +
+                                                     tapAt(nextAt(level())) + "wait 1.5\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1);
+    const bool built = run.findScene(level().nextScene) >= 0;
+    const std::string notBuilt = "level " + std::to_string(level().chrome.nextExit.level) + " is not built yet";
+    EXPECT_TRUE(built || run.count("log", notBuilt) == 1);
+    if (built) {
+        expectExit(level().chrome.nextExit, ready(level()) + level().complete + "wait 0.5\n",
+                   nextAt(level()), level().nextScene);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFrameExits, testing::Range(0, 3),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(row(info.param).name); });
+
+} // namespace
