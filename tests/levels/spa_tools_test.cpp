@@ -42,7 +42,7 @@ TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
     for (int i = 1; i < 6; ++i) script += "tap 711 512\nwait 1.1\n";
     script += "tap 393 485\nwait 3.8\n";
     for (int page = 0; page < spa::kPageCount; ++page) script += finishPage(page) + forward();
-    const LevelRun run = runGame(script + "tap " + xy({768 - 60, 1024 - 60 + 130}) + "\nwait 2\n");
+    const GameRun run = runGame(script + "tap " + xy({768 - 60, 1024 - 60 + 130}) + "\nwait 2\n");
     ASSERT_EQ(run.status, 0);
     const int spa = run.findScene("SpaView");
     ASSERT_GE(spa, 0);
@@ -85,7 +85,7 @@ TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
         std::string script = toPage(c.page) + c.before;
         for (int tool : c.pickable) script += tryPick(tool);
         for (int tool : c.locked) script += tryPick(tool);
-        const LevelRun run = play(script);
+        const GameRun run = play(script);
         ASSERT_EQ(run.status, 0);
         const std::vector<Dump> dumps = run.dumps();
         ASSERT_EQ(dumps.size(), c.pickable.size() + c.locked.size());
@@ -102,7 +102,7 @@ TEST(SpaMasks, LeavingAPageMidMaskClearsThePaintingAndItsBrushedZones) {
     const std::string bare = shotPath("spa_bare"), painted = shotPath("spa_painted"), again = shotPath("spa_again");
     const std::vector<kite::Vec2> firstHalf(spa::kDropAt.begin(), spa::kDropAt.begin() + 4);
     const std::vector<kite::Vec2> secondHalf(spa::kDropAt.begin() + 4, spa::kDropAt.end());
-    const LevelRun run = play("shot " + bare + "\n" + drag(0, firstHalf) + "shot " + painted + "\n" + forward() +
+    const GameRun run = play("shot " + bare + "\n" + drag(0, firstHalf) + "shot " + painted + "\n" + forward() +
                               back() + "shot " + again + "\n" + drag(0, secondHalf));
     ASSERT_EQ(run.status, 0);
     const kite::Image a = readShot(bare), b = readShot(painted), c = readShot(again);
@@ -115,7 +115,7 @@ TEST(SpaMasks, LeavingAPageMidMaskClearsThePaintingAndItsBrushedZones) {
 }
 
 TEST(SpaCucumbers, ACucumberOnAnEyeClosesItAndLeavingThePageTakesItOff) {
-    const LevelRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + "dump\n" + drag(13, {kAside}) +
+    const GameRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + "dump\n" + drag(13, {kAside}) +
                               "dump\n" + forward() + "dump\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<Dump> dumps = run.dumps();
@@ -145,7 +145,7 @@ TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucu
     for (float reach : {60.0f, 99.0f, 101.0f, 160.0f}) {
         SCOPED_TRACE(reach);
         const kite::Vec2 finger = spa::kMaskAt + kite::Vec2{0, reach};
-        const LevelRun run = play(cucumbers + "down " + xy(iconPoint(14)) + "\n" + moveTo(finger) + "up " + xy(finger) +
+        const GameRun run = play(cucumbers + "down " + xy(iconPoint(14)) + "\n" + moveTo(finger) + "up " + xy(finger) +
                                   "\nwait 1.1\ndump\n");
         ASSERT_EQ(run.status, 0);
         const bool finishes = reach < spa::kCentreShowerReach;
@@ -158,7 +158,7 @@ TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucu
 }
 
 // The id the trace gave to the first effect of `file`, or -1.
-long effectId(const LevelRun& run, const std::string& file) {
+long effectId(const GameRun& run, const std::string& file) {
     const int at = run.find("sfx", file + " ");
     if (at < 0) return -1;
     return std::stol(run.trace[static_cast<size_t>(at)].substr(run.trace[static_cast<size_t>(at)].rfind(' ') + 1));
@@ -185,7 +185,7 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
         for (const auto& hold : holds) {
             SCOPED_TRACE(std::to_string(tool.tool) + ", " + hold.name);
             const kite::Vec2 finger = fingerFor(tool.tool, spa::kMaskAt);
-            const LevelRun run = play(toPage(tool.page) + "down " + xy(iconPoint(tool.tool)) + "\n" + moveTo(finger) +
+            const GameRun run = play(toPage(tool.page) + "down " + xy(iconPoint(tool.tool)) + "\n" + moveTo(finger) +
                                       hold.held + "up " + xy(finger) + "\nwait 1.5\n");
             ASSERT_EQ(run.status, 0);
             EXPECT_EQ(run.count("particle", kToolDone), hold.finishes ? 1 : 0);
@@ -199,7 +199,7 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
 TEST(SpaPickers, TweezersTakeEveryHairUnderTheirTipAndBothPickersRestOnceDone) {
     // Hairs 5 and 8 (from 1) overlap by their lower right corners; their common part:
     const kite::Vec2 both = spa::kHairAt[4] + kite::Vec2{-8, 25};
-    LevelRun run = play(toPage(2) + drag(8, {both}));
+    GameRun run = play(toPage(2) + drag(8, {both}));
     ASSERT_EQ(run.status, 0);
     const int first = run.find("sfx", "Eye brow hair pick.mp3");
     ASSERT_GE(first, 0);
@@ -219,7 +219,7 @@ TEST(SpaExits, TheBackKeyIsIgnoredWhileAStepUnlocks) {
     const std::string brushed = drag(0, overEveryDrop(), 0.0f);
     for (const auto& [wait, leaves] : {std::pair{"0.3", false}, std::pair{"1.2", true}}) {
         SCOPED_TRACE(wait);
-        const LevelRun run = play(brushed + "wait " + wait + "\nback\nwait 0.1\n");
+        const GameRun run = play(brushed + "wait " + wait + "\nback\nwait 0.1\n");
         ASSERT_EQ(run.status, 0);
         ASSERT_EQ(run.count("particle", kToolDone), 1);
         EXPECT_EQ(run.count("scene", "LevelScreen"), leaves ? 1 : 0);
@@ -230,7 +230,7 @@ TEST(SpaCucumbers, LeavingPageFourBetweenItsShowerAndItsTowelKeepsThePagePlayabl
     // After the shower the cucumbers have fallen; coming back, the page starts again from
     // them, so its towel (and the steps it sets) can still be reached.
     const std::string shower = "down " + xy(iconPoint(14)) + "\n" + moveTo(spa::kMaskAt) + "up " + xy(spa::kMaskAt) + "\nwait 1.1\n";
-    const LevelRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at}) + shower +
+    const GameRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at}) + shower +
                               forward() + back() + "dump\n" + finishPage(4) + "dump\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<Dump> dumps = run.dumps();
