@@ -233,15 +233,20 @@ DumpNode HennaPlay::panelLayer(const Dump& dump) const {
 std::string HennaPlay::designPicture(int n) const { return numbered(look().designFile, n); }
 std::string HennaPlay::stainPicture(int n) const { return numbered(look().stainFile, n); }
 
-std::optional<kite::Vec2> HennaPlay::inkNear(int number) const {
-    constexpr float reach = 14;
+float HennaPlay::dropReach() const {
+    kite::TextureCache cache(kite::kDefaultAssetsDir);
+    return std::ceil(cache.load("Drop.png")->image.width * 0.3f / 2) + 2;   // drops show at 0.3
+}
+
+std::optional<kite::Vec2> HennaPlay::inkNear(int number, float beside) const {
+    const float reach = beside + 6;
     kite::TextureCache cache(kite::kDefaultAssetsDir);
     const kite::Image& image = cache.load(designPicture(1))->image;
     const kite::Vec2 centre = look().designAt, p = point(number);
     const float left = centre.x - image.width / 2.0f, top = centre.y + image.height / 2.0f;
     for (int dy = static_cast<int>(-reach); dy <= reach; ++dy) {
         for (int dx = static_cast<int>(-reach); dx <= reach; ++dx) {
-            if (std::abs(dx) < 8 || std::hypot(dx, dy) > reach) continue;
+            if (std::abs(dx) < beside || std::hypot(dx, dy) > reach) continue;
             const kite::Vec2 q{std::round(p.x) + dx + 0.5f, std::round(p.y) + dy + 0.5f};
             const int px = static_cast<int>(q.x - left), py = static_cast<int>(top - q.y);
             if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;

@@ -84,9 +84,11 @@ public:
     DumpNode pickerLayer(const Dump& dump) const;
     DumpNode panelLayer(const Dump& dump) const;
 
-    // A solid pixel of design 1 within 14 of check point `number`, at least 8 to its side
-    // (clear of the drop that lies on the point); nothing when the design has none there.
-    std::optional<kite::Vec2> inkNear(int number) const;
+    // A solid pixel of design 1 within beside + 6 of check point `number`, at least `beside`
+    // to its side; nothing when the design has none there.
+    std::optional<kite::Vec2> inkNear(int number, float beside = 8) const;
+    // How far to the side of a check point the drop lying on it reaches, in scene units.
+    float dropReach() const;
     // The first and the last check point with such a pixel.
     int firstInkedPoint() const;
     int lastInkedPoint() const;

@@ -61,8 +61,11 @@ TEST_P(HennaRoad, ShotsShowThePasteTheStainTheDropsAndTheDryersLight) {
     EXPECT_GT(colourDistance(pixelAt(plainShot, ink), drawnInk), 60);
     const kite::Vec2 farInk = *play.inkNear(last);
     EXPECT_LT(colourDistance(pixelAt(plainShot, farInk), pixelAt(drawnShot, farInk)), 12);
-    // Once the cone phase ends the whole design is paste; the shower turns it into the stain.
-    const kite::Color4B green = pixelAt(pasteShot, farInk), red = pixelAt(stainShot, farInk);
+    // Once the cone phase ends the whole design is paste; the shower turns it into the stain
+    // (seen beside the drop the shower leaves on the point).
+    const std::optional<kite::Vec2> besideDrop = play.inkNear(last, play.dropReach());
+    ASSERT_TRUE(besideDrop.has_value()) << "ink beside the drop on point " << last;
+    const kite::Color4B green = pixelAt(pasteShot, *besideDrop), red = pixelAt(stainShot, *besideDrop);
     EXPECT_GT(green.g, green.r) << "green paste";
     EXPECT_GT(red.r, red.g + 40) << "red stain";
 
