@@ -103,6 +103,7 @@ int runWindow(const CommandLine& args) {
     options.seed = args.seed;
     options.tracePath = args.trace;
     options.recordPath = args.record;
+    options.renderer = args.renderer;
     options.verbose = args.verbose;
     return kite::runWindow(options, []() -> kite::Application& { return appInit(); });
 }

@@ -291,6 +291,12 @@ const Texture& Engine::drawFrame() {
     return d.frame;
 }
 
+const Texture& Engine::drawFrameIntoMemory() {
+    drawFrame();
+    impl_->renderer->readBack(impl_->frame);
+    return impl_->frame;
+}
+
 const Texture& Engine::lastFrame() const { return impl_->frame; }
 
 Renderer& Engine::renderer() { return *impl_->renderer; }

@@ -108,6 +108,8 @@ public:
     // --- drawing ----------------------------------------------------------------------
     // Draws the running scene (or the transition) into the frame and returns it.
     const Texture& drawFrame();
+    // The same, with the frame's pixels in memory whatever the renderer (for shots).
+    const Texture& drawFrameIntoMemory();
     const Texture& lastFrame() const;
     Renderer& renderer();
 

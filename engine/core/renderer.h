@@ -33,6 +33,9 @@ public:
     virtual void clear(Color4B color) = 0;      // straight (not premultiplied) colour
     virtual void drawQuad(const Quad& quad) = 0;
     virtual void end() = 0;
+    // Brings the surface's pixels in memory up to date with what was drawn into it (a GPU
+    // renderer reads them back); nothing to do where drawing writes memory.
+    virtual void readBack(Texture& surface) { (void)surface; }
 };
 
 // Software renderer for every build, headless included. Defined in engine/draw.

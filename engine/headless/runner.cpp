@@ -129,7 +129,7 @@ private:
     }
 
     std::optional<int> shot(const Command& command) {
-        const Texture& frame = engine_->drawFrame();
+        const Texture& frame = engine_->drawFrameIntoMemory();
         if (savePng(frame.image, command.file)) return ended();
         options_.onError("line " + std::to_string(command.line) + ": shot could not write " +
                          quotedWord(command.file, kLongestShownPath));

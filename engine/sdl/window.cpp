@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "sdl/event_mapper.h"
+#include "sdl/gpu_renderer.h"
 #include "sdl/input_recorder.h"
 #include "sdl/mixer_audio.h"
 
@@ -39,13 +40,26 @@ public:
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    w, h, SDL_WINDOW_RESIZABLE);
         if (!window_) return fail("SDL_CreateWindow");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return fail("SDL_CreateRenderer");
+        if (options.renderer != "software") openGpu();
+        if (!gpu_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!renderer_) return fail("SDL_CreateRenderer");
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        if (options.renderer == "gpu" && !gpu_)
+            std::fprintf(stderr, "wedding: no GPU renderer could be made; drawing in software\n");
+        std::fprintf(stderr, "renderer: %s (%s)\n", gpu_ ? "gpu" : "software", info.name ? info.name : "?");
         return true;
     }
 
+    // The GPU renderer when one was made (handed over once, to the engine), else null.
+    std::unique_ptr<Renderer> takeGpuRenderer() { return std::move(gpu_); }
+    void useGpu(Renderer* gpu) { drawnOnGpu_ = gpu; }
+
     ~SdlWindow() {
+        gpu_.reset();   // its textures go before the SDL renderer
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -61,6 +75,7 @@ public:
     // Shows the engine's frame (premultiplied RGBA rows, top row first) over black,
     // stretched to the window's drawable area.
     void present(const Texture& frame) {
+        if (drawnOnGpu_ && presentGpuFrame(*drawnOnGpu_, frame)) return;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const Image& image = frame.image;
@@ -69,6 +84,20 @@ public:
     }
 
 private:
+    // SDL's OpenGL ES 2 renderer where there is one (as on phones and in browsers), else any
+    // accelerated one that can draw into textures.
+    void openGpu() {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
+        for (const char* driver : {"opengles2", ""}) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+            renderer_ = SDL_CreateRenderer(window_, -1, flags);
+            if (renderer_ && (gpu_ = createGpuRenderer(renderer_))) break;
+            if (renderer_) SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    }
+
     bool upload(const Image& image) {
         if (!texture_ || textureWidth_ != image.width || textureHeight_ != image.height) {
             if (texture_) SDL_DestroyTexture(texture_);
@@ -93,6 +122,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Renderer> gpu_;
+    Renderer* drawnOnGpu_ = nullptr;   // the engine's renderer, when it is the GPU one
     int textureWidth_ = 0;
     int textureHeight_ = 0;
 };
@@ -215,9 +246,12 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
         };
     }
     desc.drawOnDemandOnly = true;
+    desc.renderer = window.takeGpuRenderer();
+    Renderer* gpu = desc.renderer.get();
     desc.log = options.verbose ? createStderrLogDriver() : createSilentLogDriver();
 
     Engine engine(std::move(desc));
+    window.useGpu(gpu);
     if (!noAudio.empty()) std::fprintf(stderr, "wedding: %s; the game runs silent\n", noAudio.c_str());
     engine.launch(makeApp());
 

@@ -29,6 +29,10 @@ struct WindowOptions {
     // and the engine steps 1/60 s per frame so that the replay sees the same frames.
     std::string recordPath;
     bool verbose = false;       // the debug log on stderr too (it always goes to the trace)
+    // "gpu": SDL's accelerated renderer draws the frames; "software": our software renderer
+    // draws them and SDL only shows them; empty: the GPU where one can be made, else software.
+    // One line on stderr names the renderer and driver in use ("renderer: gpu (opengles2)").
+    std::string renderer;
 };
 
 // Gives the application to launch; called once the engine exists (so that it may log). The
