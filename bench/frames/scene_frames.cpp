@@ -1,11 +1,11 @@
-// Roads through the game for the frame benchmarks: from the main screen through the level
-// screen into each built level, a stroke across the middle of the scene, taps on the
-// right-hand panel where the levels keep their items, and a rest.
+// The frames of the game's roads (app/scene_roads.h), each frame told to the scene it
+// shows, and each scene's busiest and idlest frame picked.
 #include "frames/scene_frames.h"
 
 #include "app/game_application.h"
+#include "app/scene_roads.h"
 #include "common/game_common.h"
-#include "common/level_table.h"
+#include "app/level_table.h"
 #include "headless/runner.h"
 
 #include <algorithm>
@@ -17,27 +17,6 @@ namespace {
 
 using kite::DrawList;
 using kite::DrawOp;
-
-std::string roadTo(int level) {
-    std::ostringstream s;
-    s << "wait 2.1\ntap 441 250\nwait 3.6\n";
-    for (int i = 1; i < level; ++i) s << "tap 711 512\nwait 1.1\n";
-    s << "tap 393 485\nwait 3.8\n";
-    // A zigzag from the bottom centre (where the painting levels keep their bowl) over the
-    // characters, one point every few units as a finger's moves come.
-    const float corners[][2] = {{394, 110}, {250, 300}, {520, 420}, {250, 540}, {520, 660}, {250, 780}, {394, 880}};
-    s << "path";
-    for (size_t i = 0; i + 1 < std::size(corners); ++i)
-        for (int k = 0; k < 16; ++k) {
-            const float f = k / 16.0f;
-            s << ' ' << corners[i][0] + (corners[i + 1][0] - corners[i][0]) * f << ' '
-              << corners[i][1] + (corners[i + 1][1] - corners[i][1]) * f;
-        }
-    s << " 394 880\nwait 1\n";
-    for (int y : {720, 517, 315}) s << "tap 664 " << y << "\nwait 0.6\ntap 664 " << y << "\nwait 0.8\n";
-    s << "wait 3\n";
-    return s.str();
-}
 
 struct Box { float x0, y0, x1, y1; };
 
@@ -118,7 +97,7 @@ std::vector<SceneFrames> recordSceneFrames(std::string& error) {
         resetGameGlobals();
         std::stringstream draws;
         kite::headless::RunnerOptions options;
-        options.script = roadTo(level);
+        options.script = sceneRoad(level);
         options.drawEveryFrame = true;
         options.drawRecord = &draws;
         const kite::headless::RunResult run =

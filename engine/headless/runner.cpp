@@ -32,7 +32,8 @@ public:
         desc.seed = options.seed;
         desc.trace = options.trace;
         desc.drawOnDemandOnly = !options.drawEveryFrame;
-        if (options.drawRecord) desc.renderer = createRecordingRenderer(createSoftwareRenderer(), *options.drawRecord);
+        desc.renderer = options.renderer ? std::move(options.renderer) : createSoftwareRenderer();
+        if (options.drawRecord) desc.renderer = createRecordingRenderer(std::move(desc.renderer), *options.drawRecord);
         engine_.emplace(std::move(desc));
         engine_->launch(makeApp());
     }

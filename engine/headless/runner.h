@@ -21,6 +21,7 @@
 
 #include "core/application.h"
 #include "core/geometry.h"
+#include "core/renderer.h"
 #include "core/services.h"
 #include "core/trace.h"
 
@@ -57,6 +58,7 @@ struct RunnerOptions {
     bool drawEveryFrame = false;
     // Non-null: every call to the renderer is written there as a draw list (draw/draw_list.h).
     std::ostream* drawRecord = nullptr;
+    std::unique_ptr<Renderer> renderer;           // null: the software renderer
 };
 
 class Runner {

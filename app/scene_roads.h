@@ -1,0 +1,15 @@
+// Roads through the game for the frame benchmarks and the renderer comparison: from the
+// main screen through the level screen into a level, a stroke across the middle of the
+// scene, taps on the right-hand panel where the levels keep their items, and a rest.
+//
+//     for (int level = 1; level <= kLevelCount; ++level)
+//         if (levelSceneMaker(level)) run(sceneRoad(level, shotFolder + std::to_string(level)));
+#pragma once
+
+#include <string>
+
+// The runner script of the road to `level`. With a `shotPrefix`, shots are taken along it,
+// each a PNG file named by the prefix, a dash and the shot's number from 1: the main
+// screen, the level screen, the level at rest, mid-stroke, after the taps and at the end.
+std::string sceneRoad(int level, const std::string& shotPrefix = "");
+inline constexpr int kSceneRoadShots = 6;
