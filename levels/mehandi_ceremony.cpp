@@ -3,9 +3,7 @@
 #include "levels/mehandi_ceremony.h"
 
 #include "common/game_common.h"
-
-#include <cstdio>
-#include <string>
+#include "common/numbered_name.h"
 
 namespace {
 constexpr int kPatternDepth = 5;
@@ -20,12 +18,6 @@ constexpr float kBrushScale = 0.8f;
 constexpr float kHidden = -1000.0f;        // a layer's y while it is out of sight
 constexpr float kSlideSeconds = 0.5f;      // the panel and the picker change places
 constexpr float kConeToRestSeconds = 0.2f;
-
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 
 kite::ActionPtr slideTo(float y) {
     using namespace kite::act;
@@ -47,16 +39,16 @@ void MehandiCeremony::buildContent() {
     designNumber_ = 1;
     background_ = createSprite(this, "HM_Bg1.jpg", {design.width / 2, design.height / 2}, 0, 1, 1);
     if (look_.saree.file != nullptr) saree_ = place(look_.saree, 1);
-    limb_ = place(look_.limb, 1);
+    limb_ = createSprite(this, look_.places.limb, look_.places.limbAt, 1, 1, 1);
     kite::Sprite* panel = createSprite(this, "BB_panel.png", {385, look_.panelBottom - offset_},
                                        kPanelDepth, 1, 1);
     panel->setAnchor({0.5f, 0.0f});
     if (!look_.decorationsOnlyTall || isIphone5)
         for (const MehandiPlace& decoration : look_.decorations) place(decoration, kDecorationDepth);
 
-    patternLayer_ = createSprite(this, numbered(look_.designFile, 1), look_.designAt, kPatternDepth, 1, 1);
-    greenOverlay_ = createSprite(this, numbered(look_.designFile, 1), look_.designAt, kOverlayDepth, 1, 1);
-    redOverlay_ = createSprite(this, numbered(look_.stainFile, 1), look_.designAt, kOverlayDepth, 1, 1);
+    patternLayer_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, kPatternDepth, 1, 1);
+    greenOverlay_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, kOverlayDepth, 1, 1);
+    redOverlay_ = createSprite(this, numberedName(look_.places.stainPattern, 1), look_.places.designAt, kOverlayDepth, 1, 1);
     for (kite::Sprite* s : {patternLayer_, greenOverlay_, redOverlay_}) s->setOpacity(0);
 
     yellowLight_ = addChild(kite::ParticleSystem::create("yellowlight1.plist"), kEffectDepth);
@@ -73,10 +65,10 @@ void MehandiCeremony::buildContent() {
     copied.push_back(limb_);
     canvas_->setSnapshotNodes(std::move(copied));
 
-    checkPoints_ = std::make_unique<CheckPoints>(*this, "brush.png", look_.checkPoints,
+    checkPoints_ = std::make_unique<CheckPoints>(*this, "brush.png", look_.places.checkPoints,
                                                  kCheckPointDepth, look_.coneDoneAt);
     checkPoints_->onComplete = [this] { endConePhase(); };
-    for (kite::Vec2 at : look_.checkPoints) {
+    for (kite::Vec2 at : look_.places.checkPoints) {
         kite::Sprite* drop = createSprite(this, "Drop.png", at, kOverlayDepth, 1, 1);
         drop->setOpacity(0);
         drops_.push_back(drop);
@@ -102,9 +94,10 @@ void MehandiCeremony::createTools() {
         t.icon = createSprite(panelLayer_, looks.icon, {looks.iconAt.x, looks.iconAt.y - offset_}, 0, 1, 1);
         t.inHand = createSprite(this, looks.inHand, t.parking(), kToolInHandDepth, 1, 1);
     }
-    tool(Shower).icon->setOpacity(150);
-    tool(Towel).icon->setOpacity(150);
+    tool(Shower).icon->setOpacity(ToolTray::kUsedUp);
+    tool(Towel).icon->setOpacity(ToolTray::kUsedUp);
     tool(Dryer).icon->setScale(0.0f);   // on the second panel page
+    addTools();
 }
 
 void MehandiCeremony::createEffects() {
@@ -122,7 +115,7 @@ void MehandiCeremony::createPicker() {
     pickerLayer_->setPosition(0, kHidden);
     for (int n = 1; n <= kDesigns; ++n) {
         const kite::Vec2 at{kMehandiThumbnailX[(n - 1) % 2], look_.thumbnailY - offset_};
-        kite::Sprite* thumbnail = createSprite(pickerLayer_, numbered(look_.thumbnailFile, n), at, 0, 1, 1);
+        kite::Sprite* thumbnail = createSprite(pickerLayer_, numberedName(look_.thumbnailFile, n), at, 0, 1, 1);
         if (n > 2) thumbnail->setScale(0.0f);
         thumbnails_[static_cast<size_t>(n - 1)] = thumbnail;
     }
@@ -134,12 +127,12 @@ void MehandiCeremony::createPicker() {
 }
 
 void MehandiCeremony::reSetDraw() {
-    patternLayer_->setTexture(numbered(look_.designFile, designNumber_));
+    patternLayer_->setTexture(numberedName(look_.places.pastePattern, designNumber_));
     canvas_->snapshot();
 }
 
-void MehandiCeremony::drawTexture(const kite::Touch& touch, kite::Vec2 offset) {
-    canvas_->stampSegment(toLayerSpace(touch.location), toLayerSpace(touch.previousLocation), offset);
+kite::Rect MehandiCeremony::drawTexture(const kite::Touch& touch, kite::Vec2 offset) {
+    return canvas_->stampSegment(toLayerSpace(touch.location), toLayerSpace(touch.previousLocation), offset);
 }
 
 void MehandiCeremony::M_NextPreviousManage() {
@@ -172,38 +165,28 @@ void MehandiCeremony::touchBegan(const kite::Touch&) {
     touchButtons(point);
 }
 
-bool MehandiCeremony::touchPanel(kite::Vec2 point) {
-    for (int n = 1; n <= kTools; ++n) {
-        const kite::Sprite* icon = tool(n).icon;
-        if (icon->boundingBox().contains(point) && !icon->busy() && icon->opacity() == 255 &&
-            icon->scale() == 1.0f) {
-            pickUp(n);
-            break;
+void MehandiCeremony::touchPanel(kite::Vec2 point) {
+    const int picked = tools_->pickAt(point);
+    if (picked != None) {
+        TapItem();
+        TapEffect(tool(picked).icon);
+        if (picked == Dryer) {
+            yellowLight_->setPosition(point);   // lit where the finger is, not at a corner
+            yellowLight_->reset();
         }
+        if (picked == Cone) openPicker();
     }
     if (pageForwardArrow_->boundingBox().contains(point) && pageForwardArrow_->opacity() == 255) {
         turnPanelPage(true);
     } else if (pageBackArrow_->boundingBox().contains(point) && pageBackArrow_->opacity() == 255) {
         turnPanelPage(false);
     }
-    return true;
-}
-
-void MehandiCeremony::pickUp(int number) {
-    currentTool_ = number;
-    TapItem();
-    TapEffect(tool(number).icon);
-    if (number == Dryer) {
-        yellowLight_->setPosition(touchPoint_);   // lit where the finger is, not at a corner
-        yellowLight_->reset();
-    }
-    if (number == Cone) openPicker();
 }
 
 void MehandiCeremony::turnPanelPage(bool forward) {
     TapItem();
     TapEffect(forward ? pageForwardArrow_ : pageBackArrow_);
-    for (ToolNodes& t : tools_) {
+    for (ToolNodes& t : toolNodes_) {
         t.icon->stopAllActions();
         t.icon->setScale(0.0f);
     }
@@ -266,9 +249,9 @@ void MehandiCeremony::chooseDesign(int number) {
     designNumber_ = number;
     TapButton();
     TapEffect(thumbnails_[static_cast<size_t>(number - 1)]);
-    patternLayer_->setTexture(numbered(look_.designFile, number));
-    greenOverlay_->setTexture(numbered(look_.designFile, number));
-    redOverlay_->setTexture(numbered(look_.stainFile, number));
+    patternLayer_->setTexture(numberedName(look_.places.pastePattern, number));
+    greenOverlay_->setTexture(numberedName(look_.places.pastePattern, number));
+    redOverlay_->setTexture(numberedName(look_.places.stainPattern, number));
     reSetDraw();
     greenOverlay_->setOpacity(0);
     redOverlay_->setOpacity(0);

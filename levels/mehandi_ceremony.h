@@ -11,9 +11,12 @@
 #pragma once
 
 #include "common/check_points.h"
+#include "common/completion.h"
+#include "common/henna_places.h"
 #include "common/level_frame.h"
 #include "common/pager.h"
 #include "common/paint_canvas.h"
+#include "common/tool_tray.h"
 
 #include <array>
 #include <memory>
@@ -29,19 +32,15 @@ struct MehandiPlace {
 
 // What one henna level has of its own.
 struct MehandiLook {
+    HennaPlaces places;                        // the limb, the design and the check points
     MehandiPlace saree;                        // behind the limb, copied with it; file null: none
-    MehandiPlace limb;                         // the hand or the leg
     std::span<const MehandiPlace> decorations; // over the top edge (bangles, a saree hem)
     bool decorationsOnlyTall = false;          // made only on the tall-screen profile
     float panelBottom = 0.0f;                  // the panel's bottom edge, before the offset
-    const char* designFile = nullptr;          // "%d": the pattern and the green paste
-    const char* stainFile = nullptr;           // "%d": the red stain
-    kite::Vec2 designAt;
     const char* thumbnailFile = nullptr;       // "%d"
     float thumbnailY = 0.0f;                   // before the offset; odd ones left, even right
     float pickerArrowY = 0.0f;
     kite::Vec2 pickerClose;
-    std::span<const kite::Vec2> checkPoints;   // where the cone is measured and drops lie
     int coneDoneAt = 0;                        // marks that end the cone phase
     kite::Vec2 waterFromShower;                // the spray's place relative to the shower
 };
@@ -83,14 +82,15 @@ public:
     void reSetDraw();
     // Shows the two thumbnails of the picker page.
     void M_NextPreviousManage();
-    // Stamps the brush along the touch's last segment, shifted by `offset`.
-    void drawTexture(const kite::Touch& touch, kite::Vec2 offset);
+    // Stamps the brush along the touch's last segment, shifted by `offset`; returns the
+    // last stamp's box.
+    kite::Rect drawTexture(const kite::Touch& touch, kite::Vec2 offset);
 
     int designNumber() const { return designNumber_; }
     int pickerPage() const { return pickerPages_.page(); }
-    int currentTool() const { return currentTool_; }
-    bool levelDone() const { return levelDone_; }
-    bool dryerDone() const { return dryerDone_; }
+    int currentTool() const { return tools_->current(); }
+    bool levelDone() const { return completion_->complete(); }
+    bool dryerDone() const { return completion_->marked(kDryerFinished); }
 
 protected:
     void buildContent() override;
@@ -99,6 +99,9 @@ protected:
     void touchEnded(const kite::Touch& touch) override;
 
 private:
+    // What completes the level, in either order.
+    enum Step { kTowelFinished = 0, kDryerFinished = 1 };
+
     struct ToolNodes {
         kite::Sprite* icon = nullptr;
         kite::Sprite* inHand = nullptr;
@@ -114,9 +117,8 @@ private:
     void createEffects();
 
     // The panel and the picker, mehandi_ceremony.cpp.
-    bool touchPanel(kite::Vec2 point);
+    void touchPanel(kite::Vec2 point);
     void touchPicker(kite::Vec2 point);
-    void pickUp(int tool);
     void turnPanelPage(bool forward);
     void openPicker();
     void closePicker();
@@ -124,20 +126,21 @@ private:
     void showPanel();   // the picker away, the panel back
 
     // The tools and their phases, mehandi_tools.cpp.
+    void addTools();
     void beginConeStroke();
     void moveCone(const kite::Touch& touch);
-    void moveShower();
-    void moveTowel();
-    void moveDryer();
+    void releaseCone();
+    void wash();
+    void wipe();
+    void dry();
     void endConePhase();
     void endShowerPhase();
     void endTowelPhase();
     void finishDryer();
-    void completeLevel();
     void startDrops();
     void restartSoundTimer(const char* sound, float seconds);
 
-    ToolNodes& tool(int number) { return tools_[static_cast<size_t>(number - 1)]; }
+    ToolNodes& tool(int number) { return toolNodes_[static_cast<size_t>(number - 1)]; }
 
     const MehandiLook& look_;
 
@@ -152,7 +155,7 @@ private:
     kite::Node* panelLayer_ = nullptr;
     kite::Sprite* pageBackArrow_ = nullptr;
     kite::Sprite* pageForwardArrow_ = nullptr;
-    std::array<ToolNodes, kTools> tools_{};
+    std::array<ToolNodes, kTools> toolNodes_{};
 
     kite::Node* pickerLayer_ = nullptr;
     std::array<kite::Sprite*, kDesigns> thumbnails_{};
@@ -167,13 +170,11 @@ private:
     std::unique_ptr<PaintCanvas> canvas_;
     std::unique_ptr<CheckPoints> checkPoints_;
     std::vector<kite::Sprite*> drops_;
+    std::unique_ptr<ToolTray> tools_;
+    std::unique_ptr<Completion> completion_;
 
     int designNumber_ = 1;
     int lastDrawnDesign_ = 0;
-    int currentTool_ = None;
     bool painting_ = false;
-    int towelMark_ = -1;
-    bool dryerDone_ = false;
-    bool levelDone_ = false;
     unsigned soundId_ = 0;
 };

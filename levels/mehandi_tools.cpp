@@ -12,7 +12,6 @@ constexpr kite::Vec2 kConeFromFinger{0, -80};     // the cone hangs below the fi
 constexpr kite::Vec2 kStampFromFinger{0, 60};     // so the paste leaves its tip above it
 constexpr kite::Vec2 kShowerFromFinger{0, 100};
 constexpr kite::Vec2 kTowelFromFinger{0, 70};
-constexpr kite::Vec2 kGone{100000, 100000};       // a used-up tool, out of every box
 constexpr kite::Vec2 kConePhaseBurst{384, 260};
 constexpr float kConeToParkingSeconds = 0.1f;
 constexpr float kConePhaseHoldSeconds = 1.0f;
@@ -22,16 +21,47 @@ constexpr float kShowerSoundSeconds = 0.4f;
 constexpr float kTowelSoundSeconds = 0.79f;
 constexpr float kDryerHoldSeconds = 1.0f;
 constexpr float kDropScale = 0.3f;
-constexpr int kTowelEnded = 2;
-constexpr int kLevelCompletedByDryer = 4;
 
 std::uint8_t clampedOpacity(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 } // namespace
 
+void MehandiCeremony::addTools() {
+    tools_ = std::make_unique<ToolTray>(*this);
+    // The cone in hand is moved by the stroke itself: picking its icon opens the picker,
+    // and only a touch on the cone begins to draw.
+    tools_->add({.icon = tool(Cone).icon,
+                 .onMove = [this](const ToolMove& move) { if (painting_) moveCone(*move.touch); },
+                 .onRelease = [this] { releaseCone(); }});
+    tools_->add({.icon = tool(Shower).icon,
+                 .inHand = tool(Shower).inHand,
+                 .handOffset = kShowerFromFinger,
+                 .parking = tool(Shower).parking(),
+                 .whileHeld = IconWhileHeld::Hidden,
+                 .onMove = [this](const ToolMove&) { wash(); },
+                 .onRelease = [this] { water_->stop(); }});
+    tools_->add({.icon = tool(Towel).icon,
+                 .inHand = tool(Towel).inHand,
+                 .handOffset = kTowelFromFinger,
+                 .parking = tool(Towel).parking(),
+                 .whileHeld = IconWhileHeld::Hidden,
+                 .onMove = [this](const ToolMove&) { wipe(); }});
+    tools_->add({.icon = tool(Dryer).icon,
+                 .inHand = tool(Dryer).inHand,
+                 .parking = tool(Dryer).parking(),
+                 .onMove = [this](const ToolMove&) { dry(); }});
+
+    completion_ = std::make_unique<Completion>(2, [this] {
+        revealNext();
+        setParticle(this, {}, true);
+    });
+}
+
+// ---- the cone ---------------------------------------------------------------------------
+
 void MehandiCeremony::beginConeStroke() {
     // Without a chosen design there is nothing to draw (the picker was closed).
     if (designNumber_ == 0) return;
-    currentTool_ = Cone;
+    tools_->pick(Cone);
     painting_ = true;
     if (lastDrawnDesign_ != designNumber_) {
         lastDrawnDesign_ = designNumber_;
@@ -40,34 +70,31 @@ void MehandiCeremony::beginConeStroke() {
     }
 }
 
-void MehandiCeremony::touchMoved(const kite::Touch& touch) {
-    switch (currentTool_) {
-    case Cone:
-        if (painting_) moveCone(touch);
-        break;
-    case Shower: moveShower(); break;
-    case Towel: moveTowel(); break;
-    case Dryer: moveDryer(); break;
-    default: break;
-    }
-}
-
 void MehandiCeremony::moveCone(const kite::Touch& touch) {
     tool(Cone).inHand->setPosition(touchPoint_ + kConeFromFinger);
-    drawTexture(touch, kStampFromFinger);
-    checkPoints_->cover(canvas_->brush()->boundingBox());
+    checkPoints_->cover(drawTexture(touch, kStampFromFinger));
+}
+
+void MehandiCeremony::releaseCone() {
+    painting_ = false;
+    // Back to rest while the picker is shown with a design to draw, else away.
+    const bool rests = pickerLayer_->position().y == 0.0f && designNumber_ != 0;
+    tool(Cone).inHand->setPosition(rests ? tool(Cone).rest : tool(Cone).parking());
 }
 
 void MehandiCeremony::endConePhase() {
     HoldTouchOFF(kConePhaseHoldSeconds);
-    currentTool_ = None;
+    // Put away without a release: the stroke's flag stays set until a later cone touch ends.
+    tools_->putAway(Cone, ToolTray::kAvailable);
     setParticle(this, kConePhaseBurst, false);
     showPanel();
     tool(Cone).inHand->runAction(kite::act::moveTo(kConeToParkingSeconds, tool(Cone).parking()));
     reSetDraw();
     greenOverlay_->setOpacity(255);
-    tool(Shower).icon->setOpacity(255);
+    tools_->setIcon(Shower, ToolTray::kAvailable);
 }
+
+// ---- the shower and the towel -------------------------------------------------------------
 
 void MehandiCeremony::restartSoundTimer(const char* sound, float seconds) {
     // The background's wait keeps the sound from restarting at every move.
@@ -76,17 +103,11 @@ void MehandiCeremony::restartSoundTimer(const char* sound, float seconds) {
     soundId_ = kite::Engine::current().audio().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
-void MehandiCeremony::moveShower() {
-    ToolNodes& shower = tool(Shower);
-    shower.inHand->setPosition(touchPoint_ + kShowerFromFinger);
-    water_->setPosition(shower.inHand->position() + look_.waterFromShower);
-    if (shower.icon->opacity() == 255) {
-        shower.icon->setOpacity(0);
-        water_->reset();
-    }
-    if (greenOverlay_->opacity() == 0 ||
-        !shower.inHand->boundingBox().intersects(greenOverlay_->boundingBox()))
-        return;
+void MehandiCeremony::wash() {
+    kite::Sprite* shower = tool(Shower).inHand;
+    water_->setPosition(shower->position() + look_.waterFromShower);
+    if (!water_->active()) water_->reset();
+    if (greenOverlay_->opacity() == 0 || !shower->boundingBox().intersects(greenOverlay_->boundingBox())) return;
     restartSoundTimer("shower.mp3", kShowerSoundSeconds);
     greenOverlay_->setOpacity(clampedOpacity(greenOverlay_->opacity() - kWashStep));
     redOverlay_->setOpacity(clampedOpacity(redOverlay_->opacity() + kWashStep));
@@ -110,27 +131,21 @@ void MehandiCeremony::endShowerPhase() {
     greenOverlay_->setOpacity(0);
     redOverlay_->setOpacity(255);
     startDrops();
-    currentTool_ = None;
-    tool(Shower).icon->setOpacity(150);
-    tool(Shower).inHand->setPosition(kGone);
+    tools_->putAway(Shower, ToolTray::kUsedUp);
     water_->stop();
-    tool(Towel).icon->setOpacity(255);
+    tools_->setIcon(Towel, ToolTray::kAvailable);
     setParticle(this, {384, 512}, false);
 }
 
-void MehandiCeremony::moveTowel() {
-    ToolNodes& towel = tool(Towel);
-    if (towel.icon->opacity() == 255) towel.icon->setOpacity(0);
-    towel.inHand->setPosition(touchPoint_ + kTowelFromFinger);
-    const kite::Rect box = towel.inHand->boundingBox();
+void MehandiCeremony::wipe() {
+    const kite::Rect box = tool(Towel).inHand->boundingBox();
     for (kite::Sprite* drop : drops_) {
+        // Only a drop in full view is wiped: none before the shower.
         if (drop->opacity() != 255 || !box.intersects(drop->boundingBox())) continue;
         restartSoundTimer("towel RUB.mp3", kTowelSoundSeconds);
         drop->stopAllActions();
         drop->setOpacity(0);
-        const bool allWiped = std::all_of(drops_.begin(), drops_.end(),
-                                          [](const kite::Sprite* d) { return d->opacity() == 0; });
-        if (allWiped) {
+        if (std::all_of(drops_.begin(), drops_.end(), [](const kite::Sprite* d) { return d->opacity() == 0; })) {
             endTowelPhase();
             return;
         }
@@ -138,19 +153,17 @@ void MehandiCeremony::moveTowel() {
 }
 
 void MehandiCeremony::endTowelPhase() {
-    towelMark_ = kTowelEnded;
-    if (!levelDone_ && dryerDone_) completeLevel();
+    completion_->mark(kTowelFinished);
     const kite::Size design = designSize();
     setParticle(this, {design.width / 2, design.height / 2}, false);
-    tool(Towel).icon->setOpacity(150);
-    currentTool_ = None;
-    tool(Towel).inHand->setPosition(kGone);
+    tools_->putAway(Towel, ToolTray::kUsedUp);
 }
 
-void MehandiCeremony::moveDryer() {
+// ---- the dryer ----------------------------------------------------------------------------
+
+void MehandiCeremony::dry() {
     kite::Sprite* dryer = tool(Dryer).inHand;
     yellowLight_->setPosition(touchPoint_);
-    dryer->setPosition(touchPoint_);
     const kite::Rect box = dryer->boundingBox();
     // The drops lie on the limb from the start, seen or not: they say where the limb is.
     const bool overLimb = std::any_of(drops_.begin(), drops_.end(),
@@ -164,41 +177,22 @@ void MehandiCeremony::moveDryer() {
 }
 
 void MehandiCeremony::finishDryer() {
-    tool(Dryer).inHand->setPosition(kGone);
+    // Lifting the finger does not cancel the finish: the dryer may be back in the panel.
+    tools_->putAway(Dryer, ToolTray::kAvailable);
     yellowLight_->stop();
-    dryerDone_ = true;
-    if (towelMark_ == kTowelEnded && !levelDone_) {
-        towelMark_ = kLevelCompletedByDryer;
-        completeLevel();
-    }
+    completion_->mark(kDryerFinished);
     Appreciation();
-    currentTool_ = None;
     const kite::Size design = designSize();
     setParticle(this, {design.width / 2, design.height / 2}, false);
 }
 
-void MehandiCeremony::completeLevel() {
-    levelDone_ = true;
-    revealNext();
-    setParticle(this, {}, true);
-}
+void MehandiCeremony::touchMoved(const kite::Touch& touch) { tools_->move(touchPoint_, &touch); }
 
 void MehandiCeremony::touchEnded(const kite::Touch&) {
     kite::Engine::current().audio().stopEffect(soundId_);
-    if (currentTool_ != None) {
+    if (tools_->current() != None) {
         yellowLight_->stop();
-        ToolNodes& used = tool(currentTool_);
-        if (currentTool_ == Cone) {
-            painting_ = false;
-            // Back to rest while the picker is shown with a design to draw, else away.
-            const bool rests = pickerLayer_->position().y == 0.0f && designNumber_ != 0;
-            used.inHand->setPosition(rests ? used.rest : used.parking());
-        } else {
-            water_->stop();
-            used.icon->setOpacity(255);
-            used.inHand->setPosition(used.parking());
-        }
-        currentTool_ = None;
+        tools_->release();
     }
     logTouchEnd();
 }

@@ -167,10 +167,10 @@ DumpNode HennaPlay::toolIcon(const Dump& dump, int tool) const {
 
 // The overlays are the scene's pictures at depth 9 named after the design or stain files.
 DumpNode HennaPlay::greenOverlay(const Dump& dump) const {
-    return overlay(dump, look().designFile);
+    return overlay(dump, look().places.pastePattern);
 }
 
-DumpNode HennaPlay::redOverlay(const Dump& dump) const { return overlay(dump, look().stainFile); }
+DumpNode HennaPlay::redOverlay(const Dump& dump) const { return overlay(dump, look().places.stainPattern); }
 
 DumpNode HennaPlay::overlay(const Dump& dump, const std::string& pattern) const {
     const std::string prefix = pattern.substr(0, pattern.find('%'));
@@ -230,8 +230,8 @@ DumpNode HennaPlay::panelLayer(const Dump& dump) const {
     return layer;
 }
 
-std::string HennaPlay::designPicture(int n) const { return numbered(look().designFile, n); }
-std::string HennaPlay::stainPicture(int n) const { return numbered(look().stainFile, n); }
+std::string HennaPlay::designPicture(int n) const { return numbered(look().places.pastePattern, n); }
+std::string HennaPlay::stainPicture(int n) const { return numbered(look().places.stainPattern, n); }
 
 float HennaPlay::dropReach() const {
     kite::TextureCache cache(kite::kDefaultAssetsDir);
@@ -242,7 +242,7 @@ std::optional<kite::Vec2> HennaPlay::inkNear(int number, float beside) const {
     const float reach = beside + 6;
     kite::TextureCache cache(kite::kDefaultAssetsDir);
     const kite::Image& image = cache.load(designPicture(1))->image;
-    const kite::Vec2 centre = look().designAt, p = point(number);
+    const kite::Vec2 centre = look().places.designAt, p = point(number);
     const float left = centre.x - image.width / 2.0f, top = centre.y + image.height / 2.0f;
     for (int dy = static_cast<int>(-reach); dy <= reach; ++dy) {
         for (int dx = static_cast<int>(-reach); dx <= reach; ++dx) {

@@ -37,8 +37,8 @@ public:
     explicit HennaPlay(const HennaScene& scene) : scene_(scene) {}
     const MehandiLook& look() const { return *scene_.look; }
     SceneMaker maker() const { return scene_.maker; }
-    int points() const { return static_cast<int>(look().checkPoints.size()); }
-    kite::Vec2 point(int number) const { return look().checkPoints[static_cast<size_t>(number - 1)]; }
+    int points() const { return static_cast<int>(look().places.checkPoints.size()); }
+    kite::Vec2 point(int number) const { return look().places.checkPoints[static_cast<size_t>(number - 1)]; }
 
     // Places, in the scene layer's space.
     kite::Vec2 icon(int tool) const;
