@@ -17,6 +17,36 @@ bool hit(const kite::Node* node, kite::Vec2 point) {
     return node->boundingBox().contains(point);
 }
 
+// What makes a spec unusable, or "" for a spec the panels can work with.
+std::string specProblem(const DressupSpec& spec) {
+    const CategorySide& c = spec.categories;
+    const ItemSide& i = spec.items;
+    const auto listed = [&i](ItemPart part) {
+        return std::find(i.order.begin(), i.order.end(), part) != i.order.end();
+    };
+    const auto sizedPerCategory = [&c](const std::vector<float>& v) {
+        return v.empty() || static_cast<int>(v.size()) == c.count;
+    };
+    if (c.count < 1) return "no categories";
+    if (!c.buttonFile) return "no category button pictures";
+    if (static_cast<int>(c.positions.size()) != c.count) return "not one position per category";
+    if (!sizedPerCategory(c.initialScales) || !sizedPerCategory(c.shownScales) ||
+        !sizedPerCategory(i.shownScales)) {
+        return "scales not given per category";
+    }
+    for (const auto& [first, last] : c.pages) {
+        if (first < 1 || last > c.count || first > last) return "a category page outside the categories";
+    }
+    if (i.items < 1) return "no items";
+    if (!i.thumbnailFile) return "no thumbnail pictures";
+    if (i.slots.empty()) return "no slots for the thumbnails";
+    if (!listed(ItemPart::Thumbnails) || !listed(ItemPart::NextArrow) || !listed(ItemPart::PreviousArrow)) {
+        return "the item panel's parts order lacks the thumbnails or an arrow";
+    }
+    if (i.nextArrow.file == nullptr || i.previousArrow.file == nullptr) return "an item arrow without a picture";
+    return "";
+}
+
 } // namespace
 
 int Paging::first(int page) const { return std::min(page * perPage + 1, count); }
@@ -26,6 +56,12 @@ int Paging::lastPage() const { return (count + perPage - 1) / perPage - 1; }
 DressupPanels::DressupPanels(kite::Node& scene, DressupSpec spec,
                              std::function<void(float)> holdTouch)
     : scene_(scene), spec_(std::move(spec)), holdTouch_(std::move(holdTouch)) {
+    const std::string problem = specProblem(spec_);
+    if (!problem.empty()) {
+        kite::log("dress-up panels refused: %s", problem.c_str());
+        usable_ = false;
+        return;
+    }
     itemPaging_ = {spec_.items.items, static_cast<int>(spec_.items.slots.size())};
     itemPages_ = Pager(itemPaging_.lastPage() + 1);
     categoryPages_ = Pager(static_cast<int>(spec_.categories.pages.size()));
@@ -40,6 +76,7 @@ kite::Sprite* DressupPanels::makeSprite(kite::Node& parent, const PanelSprite& l
 }
 
 void DressupPanels::createCategoryPanel() {
+    if (!usable_) return;
     const CategorySide& side = spec_.categories;
     if (side.slides) {
         categoryLayer_ = scene_.addChild(kite::Layer::create(), 0);
@@ -60,9 +97,11 @@ void DressupPanels::createCategoryPanel() {
 }
 
 void DressupPanels::createItemPanel() {
+    if (!usable_) return;
     const ItemSide& side = spec_.items;
     itemLayer_ = scene_.addChild(kite::Layer::create(), 0);
     itemLayer_->setPosition(side.start);
+    itemsArrived_ = side.start.x == 0.0f;
     for (ItemPart part : side.order) {
         switch (part) {
         case ItemPart::Backdrop:
@@ -100,14 +139,15 @@ kite::Sprite* DressupPanels::thumbnail(int category, int item) const {
     return thumbnails_.at(static_cast<size_t>(category - 1)).at(static_cast<size_t>(item - 1));
 }
 
-bool DressupPanels::categoryMode() const {
-    return spec_.categories.slides && categoryLayer_->position().x == 0.0f;
-}
+bool DressupPanels::categoryMode() const { return spec_.categories.slides && categoriesHome_; }
 
-void DressupPanels::slideLayer(kite::Node* layer, kite::Vec2 to, const Slide& slide, bool settle) {
+void DressupPanels::slideLayer(kite::Node* layer, kite::Vec2 to, const Slide& slide, bool settle,
+                               bool* arrived, bool arriving) {
     using namespace kite::act;
-    auto move = spawn(elasticInOut(moveTo(slide.seconds, to), slide.period),
-                      callFunc([] { playSound("object in.mp3"); }));
+    *arrived = false;
+    auto move = sequence(spawn(elasticInOut(moveTo(slide.seconds, to), slide.period),
+                               callFunc([] { playSound("object in.mp3"); })),
+                         callFunc([arrived, arriving] { *arrived = arriving; }));
     if (settle) {
         layer->stopAllActions();
         layer->runAction(sequence(delay(0.0f), std::move(move)));
@@ -117,6 +157,7 @@ void DressupPanels::slideLayer(kite::Node* layer, kite::Vec2 to, const Slide& sl
 }
 
 void DressupPanels::showCategoryPage() {
+    if (!usable_) return;
     const CategorySide& side = spec_.categories;
     if (side.pages.empty()) return;
     for (kite::Sprite* button : buttons_) {
@@ -133,11 +174,14 @@ void DressupPanels::showCategoryPage() {
 }
 
 void DressupPanels::showItemPage() {
+    if (!usable_ || itemLayer_ == nullptr) return;
     const ItemSide& side = spec_.items;
-    if (itemLayer_->position().x != 0.0f) {
+    if (!itemsArrived_) {
         holdTouch_(1.0f);
-        slideLayer(itemLayer_, {0, 0}, side.in, side.settleBeforeSlide);
-        if (spec_.categories.slides) slideLayer(categoryLayer_, spec_.categories.away, side.in, false);
+        slideLayer(itemLayer_, {0, 0}, side.in, side.settleBeforeSlide, &itemsArrived_, true);
+        if (spec_.categories.slides) {
+            slideLayer(categoryLayer_, spec_.categories.away, side.in, false, &categoriesHome_, false);
+        }
     }
     for (auto& row : thumbnails_) {
         for (kite::Sprite* thumb : row) {
@@ -184,8 +228,8 @@ void DressupPanels::pageCategories(int step) {
 void DressupPanels::closeItems() {
     TapItem();
     const Slide& out = spec_.items.out;
-    slideLayer(categoryLayer_, {0, 0}, out, false);
-    slideLayer(itemLayer_, spec_.items.away, out, false);
+    slideLayer(categoryLayer_, {0, 0}, out, false, &categoriesHome_, true);
+    slideLayer(itemLayer_, spec_.items.away, out, false, &itemsArrived_, false);
 }
 
 bool DressupPanels::arrowTakes(const kite::Sprite* arrow, kite::Vec2 point) {
@@ -214,7 +258,8 @@ void DressupPanels::testThumbnails(kite::Vec2 point) {
 }
 
 void DressupPanels::touchBegan(kite::Vec2 point) {
-    const bool itemsArrived = itemLayer_->position().x == 0.0f;
+    if (!usable_) return;
+    const bool itemsArrived = itemsArrived_;
     if (spec_.categories.slides) {
         const bool controlsFirst = spec_.controlsFirst;
         if (categoryMode()) {

@@ -103,6 +103,10 @@ struct DressupSpec {
     bool controlsFirst = false;
 };
 
+// A spec that cannot work (no categories, no slots, thumbnails or arrows missing from the
+// parts order, one position or scale per category not given) is refused when the panels
+// are made: one log line "dress-up panels refused: ...", and the panels make nothing and
+// take no touch.
 class DressupPanels {
 public:
     DressupPanels(kite::Node& scene, DressupSpec spec, std::function<void(float)> holdTouch);
@@ -129,6 +133,7 @@ public:
     int lastShownItem() const { return lastShown_; }
     int selectedItem() const { return selectedItem_; }
     bool categoryMode() const;
+    bool usable() const { return usable_; }
     kite::Node* categoryLayer() const { return categoryLayer_; }
     kite::Node* itemLayer() const { return itemLayer_; }
     kite::Sprite* categoryButton(int category) const;
@@ -141,7 +146,9 @@ public:
 
 private:
     kite::Sprite* makeSprite(kite::Node& parent, const PanelSprite& look);
-    void slideLayer(kite::Node* layer, kite::Vec2 to, const Slide& slide, bool settle);
+    // Slides `layer` to `to`; `*arrived` is false while it moves and `arriving` once there.
+    void slideLayer(kite::Node* layer, kite::Vec2 to, const Slide& slide, bool settle,
+                    bool* arrived, bool arriving);
     void chooseCategory(int category);
     void pageItems(int step);
     void pageCategories(int step);
@@ -171,4 +178,7 @@ private:
     int firstShown_ = 0;
     int lastShown_ = 0;
     int selectedItem_ = 0;
+    bool usable_ = true;           // false: the spec was refused and the panels do nothing
+    bool categoriesHome_ = true;   // the category buttons rest in place (category mode)
+    bool itemsArrived_ = false;    // the item panel rests on screen
 };
