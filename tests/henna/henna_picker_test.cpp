@@ -128,6 +128,22 @@ TEST_P(HennaPicker, LayersTakeTouchesOnlyOnceTheyHaveSettled) {
     }
 }
 
+TEST_P(HennaPicker, TheTallScreenMovesTheBottomRowButNotTheLimb) {
+    for (bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall" : "not tall");
+        const float offset = tall ? HennaPlay::kOffset : 0.0f;
+        const Dump dump = runLevel(play.maker(), "dump\n", {.tall = tall}).lastDump();
+        const MehandiLook& look = play.look();
+        EXPECT_EQ(dump.only("BB_panel.png").position.y, look.panelBottom - offset);
+        EXPECT_EQ(play.thumbnails(dump).front().position.y, look.thumbnailY - offset);
+        EXPECT_EQ(dump.only(look.places.limb).position, look.places.limbAt);
+        // The leg's saree hem over the top edge is made only for the tall screen.
+        for (const MehandiPlace& decoration : look.decorations)
+            EXPECT_EQ(dump.withPicture(decoration.file).size(), !look.decorationsOnlyTall || tall ? 1u : 0u)
+                << decoration.file;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, HennaPicker, testing::ValuesIn(hennaScenes()),
                          [](const testing::TestParamInfo<HennaScene>& info) { return info.param.name; });
 
