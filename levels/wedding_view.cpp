@@ -50,11 +50,10 @@ void WeddingView::buildContent() {
     pop6_->setScale(0);
     createHavan();
     createPopup();
+    // The tools' hand: an empty sprite that takes the picture of the item carried.
+    itemInHand_ = addChild(std::make_unique<kite::Sprite>(), kItemInHandDepth);
     createBottomPanel();
     setPanelItem(1);
-
-    itemInHand_ = addChild(std::make_unique<kite::Sprite>(), kItemInHandDepth);
-    itemInHand_->setPosition(kNothingInHand);
     createMenuButton();
     createNextButton();
 }
@@ -114,6 +113,11 @@ void WeddingView::createBottomPanel() {
         kite::Sprite* tool = createSprite(this, numberedName("WV_PanelTool_%d.png", k + 1), start, kPanelDepth, 1, 1);
         tool->setAnchor({0.5f, 0.2f});
         tools_[static_cast<size_t>(k)] = tool;
+        const bool dragged = k == 0 || k == 1 || k == 4;
+        tray_.add({.icon = tool,
+                   .inHand = dragged ? itemInHand_ : nullptr,
+                   .onPick = [this, k] { takeTool(k); },
+                   .onMove = [this](const ToolMove&) { drag(); }});
     }
 }
 
@@ -143,18 +147,15 @@ void WeddingView::touchBegan(const kite::Touch&) {
         return;
     }
     if (popupLayer_->position().x == 0) return;   // the close-up is open: this touch rubs
-    for (int k = 0; k < kTools; ++k) {
-        kite::Sprite* tool = tools_[static_cast<size_t>(k)];
-        if (tool->boundingBox().contains(touchPoint_) && tool->opacity() == 255 && !tool->busy()) {
-            takeTool(k);
-            return;
-        }
-    }
+    // Only the current tool stands on screen; one that is sliding cannot be taken.
+    tray_.pickAt(touchPoint_);
 }
+
+// The tool is no longer in hand; its picture (if it has one) goes out of sight.
+void WeddingView::putDown(int k) { tray_.putAway(k + 1, ToolTray::kAvailable); }
 
 void WeddingView::takeTool(int k) {
     TapItem();
-    toolInHand_ = k;
     switch (k) {
     case 0:
     case 1:
@@ -163,13 +164,15 @@ void WeddingView::takeTool(int k) {
         break;
     case 2:
         popUp(pop3_, 4, false);
+        putDown(k);
         break;
     case 3:
         popupLayer_->setPosition(0, 0);
-        reSetWhichItem();
+        putDown(k);
         break;
     case 5:
         popUp(pop6_, kLastPanelPosition, true);
+        putDown(k);
         break;
     }
 }
@@ -192,20 +195,18 @@ void WeddingView::popUp(kite::Sprite* picture, int panelAfter, bool lastRitual) 
         steps.push_back(callFunc([this] { endLevel(); }));
     }
     picture->runAction(sequence(std::move(steps)));
-    reSetWhichItem();
 }
 
 void WeddingView::touchMoved(const kite::Touch& touch) {
     if (popupLayer_->position().x == 0) {
         rub(touch);
-    } else if (toolInHand_ >= 0) {
-        itemInHand_->setPosition(touchPoint_);
-        drag();
+    } else {
+        tray_.move(touchPoint_, &touch);   // the item follows the finger, then drag()
     }
 }
 
 WeddingView::Drag WeddingView::currentDrag() const {
-    switch (toolInHand_) {
+    switch (toolInHand()) {
     case 0:
         if (tools_[0]->tag() == kPlacedTag) return {"WV_Use_1_Item_2.png", item1b_, 2};
         return {"WV_Use_1_Item_1.png", item1a_, 0};
@@ -223,11 +224,10 @@ WeddingView::Drag WeddingView::currentDrag() const {
 void WeddingView::drag() {
     const Drag current = currentDrag();
     if (current.target == nullptr || !itemInHand_->boundingBox().contains(current.target->position())) return;
-    itemInHand_->setPosition(kNothingInHand);
+    putDown(toolInHand());
     current.target->setOpacity(255);
     if (current.target == item1a_) tools_[0]->setTag(kPlacedTag);
     setParticle(this, current.target->position(), false);
-    reSetWhichItem();
     if (current.panelAfter != 0) setPanelItem(current.panelAfter);
 }
 
@@ -253,9 +253,6 @@ void WeddingView::endLevel() {
 }
 
 void WeddingView::touchEnded(const kite::Touch&) {
-    if (toolInHand_ >= 0) {
-        itemInHand_->setPosition(kNothingInHand);
-        reSetWhichItem();
-    }
+    reSetWhichItem();
     logTouchEnd();
 }

@@ -9,6 +9,7 @@
 #include "common/check_points.h"
 #include "common/level_frame.h"
 #include "common/paint_canvas.h"
+#include "common/tool_tray.h"
 
 #include <array>
 #include <memory>
@@ -42,16 +43,16 @@ public:
     static constexpr kite::Vec2 kToolOnPanel{0, 140};
     static constexpr kite::Vec2 kPopupAway{10000, 0};        // before the close-up opens
     static constexpr kite::Vec2 kPopupGone{100000, 100000};  // once the tika is revealed
-    static constexpr kite::Vec2 kNothingInHand{100000, 100000};
 
     WeddingView() : SceneOf(kValues, kChrome) {}
 
     // Slides the tools so that tool `position` - 1 stands in the middle; 7 sends all away.
     void setPanelItem(int position);
-    void reSetWhichItem() { toolInHand_ = -1; }
+    // No tool is in hand any more; a carried item goes back out of sight.
+    void reSetWhichItem() { tray_.release(); }
 
     int panelPosition() const { return panelPosition_; }
-    int toolInHand() const { return toolInHand_; }
+    int toolInHand() const { return tray_.current() - 1; }   // -1: none
     kite::Sprite* tool(int k) const { return tools_[static_cast<size_t>(k)]; }
     kite::Node* popupLayer() const { return popupLayer_; }
     const CheckPoints& tikaPoints() const { return *tikaPoints_; }
@@ -76,6 +77,7 @@ private:
     void createBottomPanel();
     bool popPictureShowing() const;
     void takeTool(int k);
+    void putDown(int k);
     void popUp(kite::Sprite* picture, int panelAfter, bool lastRitual);
     Drag currentDrag() const;
     void drag();
@@ -98,7 +100,7 @@ private:
     kite::Sprite* bottomPanel_ = nullptr;
     std::array<kite::Sprite*, kTools> plates_{};
     std::array<kite::Sprite*, kTools> tools_{};
-    kite::Sprite* itemInHand_ = nullptr;
-    int toolInHand_ = -1;
+    kite::Sprite* itemInHand_ = nullptr;   // the tray's hand for the three drags
+    ToolTray tray_{*this};                 // tool k is the tray's tool k + 1
     int panelPosition_ = 0;
 };

@@ -7,24 +7,12 @@
 
 #include "levels/dressup_view.h"
 #include "levels/makeup_view.h"
+#include "script_text.h"
 
-#include <sstream>
 #include <string>
 
 // The tall-screen profile is on in every run: places near the bottom edge move down by it.
 inline constexpr float kTallOffset = 130;
-
-inline std::string tapAt(kite::Vec2 p) {
-    std::ostringstream out;
-    out << "tap " << p.x << ' ' << p.y << '\n';
-    return out.str();
-}
-
-inline std::string waitFor(float seconds) {
-    std::ostringstream out;
-    out << "wait " << seconds << '\n';
-    return out.str();
-}
 
 // How long each kind of tap keeps its target busy before the next tap.
 inline constexpr float kArrowSettles = 0.45f;      // the arrow's bounce

@@ -1,6 +1,7 @@
 // The celebration levels reached as a player reaches them: from the level screen, and one
 // after the other by their next buttons.
 #include "game_run.h"
+#include "../bride/bride_play.h"
 #include "script_text.h"
 
 #include "levels/ghodi_view.h"
@@ -69,17 +70,19 @@ TEST(EventsRoad, EachLevelFromTheLevelScreenPlaysToCompletion) {
     }
 }
 
-// Level 9 played, then each next button in turn: the rituals, the stage programme and back
-// to the rituals.
-TEST(EventsRoad, NextButtonsLeadFromTheProcessionToTheRitualsTheStageAndBackToTheRituals) {
+// Level 8 dressed in full, then each next button in turn: the procession, the rituals, the
+// stage programme and back to the rituals.
+TEST(EventsRoad, NextButtonsLeadFromTheBridesDressupThroughTheCelebrationsAndBackToTheRituals) {
+    DressupPlay dress;
+    for (int c = 1; c <= DressupView::kCategories; ++c) dress.choose(c, 1);
     const kite::Vec2 ritualsNext{718, 964 + 130};
-    const std::string script = fromLevelScreen(9) + playProcession() + tapAt(kNextButton) + waitFor(3.1f) +
-                               playRituals() + waitFor(1) + tapAt(ritualsNext) + waitFor(3.6f) + playStage() +
-                               tapAt(kNextButton) + waitFor(1.5f);
+    const std::string script = fromLevelScreen(8) + dress.script + tapAt(kDressupNext) + waitFor(3.1f) +
+                               playProcession() + tapAt(kNextButton) + waitFor(3.1f) + playRituals() + waitFor(1) +
+                               tapAt(ritualsNext) + waitFor(3.6f) + playStage() + tapAt(kNextButton) + waitFor(1.5f);
     const GameRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
-    int at = run.findScene("GhodiView");
-    for (const char* scene : {"WeddingView", "StageProgram", "WeddingView"}) {
+    int at = run.findScene("DressupView");
+    for (const char* scene : {"GhodiView", "WeddingView", "StageProgram", "WeddingView"}) {
         SCOPED_TRACE(scene);
         ASSERT_GE(at, 0);
         const int done = run.find("particle", "PhaseCompleteParticle.plist", at);

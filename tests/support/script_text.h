@@ -1,5 +1,6 @@
-// Runner script lines for the celebration levels' tests, from positions held in the
-// levels' own data.
+// Runner script lines built from positions held in the levels' own data.
+//
+//     const std::string script = waitFor(2.1f) + tapAt(GhodiView::kRocketTargets[0]);
 #pragma once
 
 #include "kite.h"
