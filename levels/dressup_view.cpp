@@ -5,8 +5,6 @@
 #include "common/blink.h"
 #include "common/game_common.h"
 
-#include <algorithm>
-
 namespace {
 const char* const kArrow = "setting_next.png";
 constexpr std::uint8_t kDimmed = 150;
@@ -26,10 +24,6 @@ void DressupView::buildContent() {
 
     createMenuButton();
     createNextButton();
-    if (isIphone5) {
-        menuButton()->setPosition({kTallMenuX, menuButton()->position().y});
-        nextButton()->setPosition({design.width - kTallNextFromRight, nextButton()->position().y});
-    }
     InitMaintain();
 }
 
@@ -103,12 +97,13 @@ void DressupView::touchBegan(const kite::Touch&) {
 void DressupView::ChangeCharacterItem() {
     const int category = panels_->currentCategory();
     const Category& row = kCategoryTable.at(static_cast<size_t>(category - 1));
-    used_.at(static_cast<size_t>(category - 1)) = true;
     setParticle(this, row.sparkle, false);
     wearLookItem(lookSprite(row.part), row.part, panels_->selectedItem());
+    used_.mark(category - 1);
+}
 
-    if (!std::all_of(used_.begin(), used_.end(), [](bool used) { return used; })) return;
-    if (!revealNext()) return;
+void DressupView::levelDone() {
     const kite::Size design = designSize();
     setParticle(this, {design.width / 2, design.height / 2}, true);
+    revealNext();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/bride_look.h"
+#include "common/completion.h"
 #include "common/dressup_panels.h"
 #include "common/level_frame.h"
 
@@ -20,14 +21,11 @@ public:
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.0f, true)};
     static constexpr LevelChrome kChrome{
-        .menu = {.place = {.x = 280}},
-        .next = {.place = {.x = 60, .fromRight = true}},
+        .menu = {.place = {.x = 280}, .tallPlace = TopPlace{.x = 60}},
+        .next = {.place = {.x = 60, .fromRight = true}, .tallPlace = TopPlace{.x = 100, .fromRight = true}},
         .menuExit = {.stopAllEffects = true},
         .nextExit = {.nextSound = true, .level = 9, .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseSeconds = 1.0f}};
-    // The buttons' x on the tall-screen profile (the next button's from the right edge).
-    static constexpr float kTallMenuX = 60;
-    static constexpr float kTallNextFromRight = 100;
 
     static constexpr kite::Vec2 kHeadLayer{-10, 360};
     static constexpr float kHeadScale = 0.3f;
@@ -107,11 +105,13 @@ protected:
 
 private:
     static DressupSpec panelsSpec();
+    void levelDone();
 
     std::unique_ptr<DressupPanels> panels_;
     kite::Node* bodyLayer_ = nullptr;
     kite::Node* headLayer_ = nullptr;
     kite::Sprite* closedEyes_ = nullptr;
     BrideLooks looks_{};
-    std::array<bool, kCategories> used_{};   // an item of the category applied this visit
+    // An item of every category applied this visit: the next button grows in, once.
+    Completion used_{kCategories, [this] { levelDone(); }};
 };

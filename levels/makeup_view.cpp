@@ -80,8 +80,6 @@ kite::Sprite* MakeupView::lookSprite(int category) const {
     return ::lookSprite(looks_, kCategoryTable.at(static_cast<size_t>(category - 1)).part);
 }
 
-bool MakeupView::categoryUsed(int category) const { return used_.at(static_cast<size_t>(category - 1)); }
-
 void MakeupView::touchBegan(const kite::Touch&) {
     touchButtons(touchPoint_);
     panels_->touchBegan(touchPoint_);
@@ -94,12 +92,13 @@ void MakeupView::ChangeCharacterItem() {
     if (!background_->busy())
         background_->runAction(kite::act::delay(static_cast<float>(randomBelow(kWaitChoices) + kShortestWait)));
     setParticle(this, kSparkle, false);
-    used_.at(static_cast<size_t>(category - 1)) = true;
     if (category == kEyeColourCategory) setParticle(this, kEyeColourSparkle, false);
     wearLookItem(lookSprite(category), kCategoryTable.at(static_cast<size_t>(category - 1)).part, item);
+    used_.mark(category - 1);
+}
 
-    if (!std::all_of(used_.begin(), used_.end(), [](bool used) { return used; })) return;
-    if (!revealNext()) return;
+void MakeupView::levelDone() {
     const kite::Size design = designSize();
     setParticle(this, {design.width / 2, design.height / 2}, true);
+    revealNext();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/bride_look.h"
+#include "common/completion.h"
 #include "common/dressup_panels.h"
 #include "common/level_frame.h"
 
@@ -84,7 +85,6 @@ public:
 
     const DressupPanels& panels() const { return *panels_; }
     kite::Sprite* lookSprite(int category) const;
-    bool categoryUsed(int category) const;
 
 protected:
     void buildContent() override;
@@ -92,10 +92,12 @@ protected:
 
 private:
     DressupSpec panelsSpec() const;
+    void levelDone();
 
     std::unique_ptr<DressupPanels> panels_;
     kite::Node* characterLayer_ = nullptr;
     kite::Sprite* strip_ = nullptr;
     BrideLooks looks_{};
-    std::array<bool, kCategories> used_{};             // an item of the category applied this visit
+    // An item of every category applied this visit: the next button shows, once.
+    Completion used_{kCategories, [this] { levelDone(); }};
 };

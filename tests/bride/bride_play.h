@@ -66,8 +66,13 @@ struct MakeupPlay {
     }
 };
 
-inline constexpr kite::Vec2 kDressupMenu{DressupView::kTallMenuX, 1024 - 60 + kTallOffset};
-inline constexpr kite::Vec2 kDressupNext{768 - DressupView::kTallNextFromRight, 1024 - 60 + kTallOffset};
+// A level's menu or next button where the tall-screen profile puts it.
+inline kite::Vec2 tallButton(const ButtonLook& look) { return buttonPosition(look, {768, 1024}, kTallOffset, true); }
+
+inline const kite::Vec2 kMakeupMenu = tallButton(MakeupView::kChrome.menu);
+inline const kite::Vec2 kMakeupNext = tallButton(MakeupView::kChrome.next);
+inline const kite::Vec2 kDressupMenu = tallButton(DressupView::kChrome.menu);
+inline const kite::Vec2 kDressupNext = tallButton(DressupView::kChrome.next);
 inline constexpr float kClosing = 0.6f;
 
 struct DressupPlay {

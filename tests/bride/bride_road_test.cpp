@@ -5,6 +5,8 @@
 #include "../levels/spa_play.h"
 #include "bride_play.h"
 
+#include "levels/spa_view.h"
+
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -19,8 +21,6 @@ std::string fromLevelScreen(int number) {
     return script + "tap 393 485\nwait 1.6\n";
 }
 
-const kite::Vec2 kMakeupNext{600, 1024 - 60 + kTallOffset};
-const kite::Vec2 kMakeupMenu{60, 1024 - 60 + kTallOffset};
 // From the level screen shown again (on the picture of the level left), to picture `number`.
 std::string againFromLevelScreen(int from, int number) {
     std::string script = "wait 2.1\n";
@@ -66,8 +66,8 @@ TEST(BrideRoad, TheMakeupOfLevelSevenIsWornInLevelEightAndBack) {
     EXPECT_EQ(backInMakeup.withPicture("setting_next.png").back().opacity, 0) << "not complete on a new visit";
 }
 
-const kite::Vec2 kSpaNext{768 - 60, 1024 - 60 + kTallOffset};
-const kite::Vec2 kSpaMenu{60, 1024 - 60 + kTallOffset};
+const kite::Vec2 kSpaNext = tallButton(SpaView::kChrome.next);
+const kite::Vec2 kSpaMenu = tallButton(SpaView::kChrome.menu);
 
 // The whole spa, then its next button (pressed, then the fade into the makeup).
 std::string wholeSpa() {

@@ -15,8 +15,6 @@ namespace {
 
 GameRun play(const MakeupPlay& p) { return runLevel(&MakeupView::createScene, p.script); }
 
-const kite::Vec2 kMenu{60, 1024 - 60 + kTallOffset};
-const kite::Vec2 kNext{600, 1024 - 60 + kTallOffset};
 
 std::string thumb(int c, int i) { return numberedPicture("MV_panelItem_%d_%d.png", c, i); }
 
@@ -80,7 +78,7 @@ TEST(MakeupChoices, TenDistinctCategoriesCompleteTheLevelOnce) {
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.completions);
         const Dump dump = run.lastDump();
         const DumpNode& next = dump.withPicture("setting_next.png").back();
-        EXPECT_EQ(next.position, kNext);
+        EXPECT_EQ(next.position, kMakeupNext);
         EXPECT_EQ(next.opacity, c.completions > 0 ? 255 : 0);
     }
 }
@@ -140,9 +138,9 @@ TEST(MakeupExits, ButtonsAndTheBackKeyWithTheRandomWait) {
         const char* scene;   // the scene change expected, or null
         int ads;
     } cases[] = {
-        {"next before completion", MakeupPlay().then(tapAt(kNext) + waitFor(1.2f)).script, nullptr, 0},
-        {"next after completion", categories(1, 10).then(tapAt(kNext) + waitFor(1.2f)).script, "DressupView fade 1", 1},
-        {"menu", MakeupPlay().then(tapAt(kMenu) + waitFor(0.1f)).script, "LevelScreen none", 1},
+        {"next before completion", MakeupPlay().then(tapAt(kMakeupNext) + waitFor(1.2f)).script, nullptr, 0},
+        {"next after completion", categories(1, 10).then(tapAt(kMakeupNext) + waitFor(1.2f)).script, "DressupView fade 1", 1},
+        {"menu", MakeupPlay().then(tapAt(kMakeupMenu) + waitFor(0.1f)).script, "LevelScreen none", 1},
         {"back", MakeupPlay().then("back\nwait 0.1\n").script, "LevelScreen none", 1},
         {"back within the wait after an item", MakeupPlay().choose(1, 2).then("back\nwait 0.1\n").script, nullptr, 0},
         {"back after the longest wait", MakeupPlay().choose(1, 2).then(waitFor(8.0f) + "back\nwait 0.1\n").script,
