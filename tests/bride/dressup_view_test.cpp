@@ -89,7 +89,7 @@ TEST(DressupChoices, SixDistinctCategoriesCompleteTheLevelOnceAndTheNextButtonGr
         const GameRun run = play(DressupPlay(c.play).then("dump\n"));
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.completions);
-        const DumpNode& next = run.lastDump().withPicture("setting_next.png").back();
+        const DumpNode next = run.lastDump().withPicture("setting_next.png").back();
         EXPECT_EQ(next.position, kDressupNext);
         EXPECT_EQ(next.scale.x > 0, c.completions > 0) << "grown in by its pulse";
         EXPECT_EQ(next.actions, c.completions);

@@ -41,7 +41,7 @@ TEST(MakeupChoices, AnItemGoesOnTheBrideAndIntoHerLook) {
         SCOPED_TRACE(c.picture);
         const GameRun run = play(MakeupPlay().choose(c.category, c.item).then("dump\n"));
         ASSERT_EQ(run.status, 0);
-        const DumpNode& worn = run.lastDump().only(c.picture);
+        const DumpNode worn = run.lastDump().only(c.picture);
         EXPECT_TRUE(worn.visible);
         EXPECT_EQ(*c.selection, c.item) << "the choice stays for the next level";
         EXPECT_EQ(run.count("particle", "ToolCompleteParticle.plist 359 581"), 1);

@@ -92,7 +92,7 @@ TEST(GhodiTools, BothToolsCompleteTheLevelOnceAndTheNextButtonGrowsIn) {
             EXPECT_EQ(run.count("particle", fall), c.moneyFalls) << fall;
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.completions);
         EXPECT_EQ(run.count("sfx", "sparkle.mp3"), c.completions);
-        const DumpNode& next = run.lastDump().only("setting_next.png");
+        const DumpNode next = run.lastDump().only("setting_next.png");
         EXPECT_EQ(next.scale.x > 0, c.completions > 0);
         EXPECT_EQ(next.actions, c.completions) << "one endless pulse";
     }

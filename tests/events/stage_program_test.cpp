@@ -49,7 +49,7 @@ TEST(StageTools, ShowersAndGarlandsTakeTheirTapsOnlyWhenTheyMay) {
         for (const char* burst : {"Moeny1.plist", "Moeny2.plist", "Moeny3.plist"})
             EXPECT_EQ(run.count("particle", burst), c.crackerBursts) << burst;
         EXPECT_EQ(run.count("particle", "ToolCompleteParticle.plist 538 454"), c.garlandBursts);
-        const DumpNode& garland1 = run.lastDump().only("S_VarMala1.png");
+        const DumpNode garland1 = run.lastDump().only("S_VarMala1.png");
         EXPECT_EQ(garland1.scale.x, c.garlandBursts > 0 ? 1 : 0);
         if (c.garlandBursts > 0) {
             EXPECT_EQ(garland1.position, S::kGarlandTargets[0]);

@@ -179,7 +179,7 @@ TEST(WeddingEnd, TheLastRitualEndsTheLevelOnceAndNextLeadsToTheStageProgramme) {
     const GameRun run = playRituals(ritualsBefore(7) + waitFor(2) + "dump\n" + tapAt(kNext) + waitFor(0.6f));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1);
-    const DumpNode& next = run.lastDump().only("setting_next.png");
+    const DumpNode next = run.lastDump().only("setting_next.png");
     EXPECT_GT(next.scale.x, 0);
     EXPECT_EQ(next.actions, 1) << "growing in, then pulsing";
     EXPECT_EQ(run.count("sfx", "next level.mp3"), 1);
