@@ -35,7 +35,8 @@ bool ToolTray::available(int tool) const {
     if (s == nullptr) return false;
     if (s->gate == PickGate::Always) return true;
     const kite::Sprite* icon = s->icon;
-    return icon != nullptr && icon->opacity() == kAvailable && icon->scale() == 1.0f && !icon->busy();
+    if (icon == nullptr || icon->opacity() != kAvailable) return false;
+    return s->gate == PickGate::Shown || (icon->scale() == 1.0f && !icon->busy());
 }
 
 bool ToolTray::touches(int tool, kite::Vec2 point) const {
@@ -64,6 +65,8 @@ void ToolTray::pick(int tool) {
     if (s == nullptr) return;
     if (current_ != 0 && current_ != tool) release();
     current_ = tool;
+    // A picture still flying back from its last use stays in the hand.
+    if (s->back.flySeconds > 0.0f && s->inHand != nullptr) s->inHand->stopAllActions();
     if (s->whileHeld == IconWhileHeld::Hidden && s->icon != nullptr) s->icon->setOpacity(0);
     if (s->onPick) s->onPick();
 }
@@ -94,11 +97,27 @@ void ToolTray::rest(ToolSpec& s) {
 
 void ToolTray::release() {
     if (current_ == 0) return;
-    ToolSpec& s = tools_[static_cast<size_t>(current_ - 1)];
+    const size_t index = static_cast<size_t>(current_ - 1);
+    ToolSpec& s = tools_[index];
     current_ = 0;
     if (s.onRelease) s.onRelease();
-    rest(s);
-    if (s.whileHeld == IconWhileHeld::Hidden && s.icon != nullptr) s.icon->setOpacity(kAvailable);
+    using namespace kite::act;
+    if (s.back.flySeconds > 0.0f && s.inHand != nullptr && s.inHand->parent() != nullptr &&
+        s.icon != nullptr && s.icon->parent() != nullptr) {
+        kite::Node* handParent = s.inHand->parent();
+        const kite::Vec2 onIcon = handParent->toNodeSpace(s.icon->parent()->toWorldSpace(s.icon->position()));
+        s.inHand->stopAllActions();
+        s.inHand->runAction(sequence(moveTo(s.back.flySeconds, onIcon),
+                                     callFunc([this, index] { rest(tools_[index]); })));
+    } else {
+        rest(s);
+    }
+    if (s.whileHeld != IconWhileHeld::Hidden || s.icon == nullptr) return;
+    if (s.back.iconSeconds > 0.0f) {
+        s.icon->runAction(sequence(delay(s.back.iconSeconds), fadeTo(0.0f, kAvailable)));
+    } else {
+        s.icon->setOpacity(kAvailable);
+    }
 }
 
 void ToolTray::putAway(int tool, std::uint8_t iconOpacity) {

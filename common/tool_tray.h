@@ -26,6 +26,7 @@
 enum class PickGate {
     Ready,    // opacity exactly 255, scale 1 and no running action (an icon that is dimmed,
               // bouncing, growing or sliding cannot be taken)
+    Shown,    // opacity exactly 255, at whatever scale its panel page shows it, busy or not
     Always,   // any touch on the icon (or its extra hit nodes)
 };
 
@@ -39,6 +40,12 @@ enum class IconWhileHeld {
 enum class HandRest {
     Park,     // moved to `parking`, far off screen
     Hide,     // made invisible where it is
+};
+
+// How the picture in the hand goes back on release.
+struct HandReturn {
+    float flySeconds = 0.0f;    // > 0: it flies onto its icon in this time, then rests
+    float iconSeconds = 0.0f;   // > 0: a hidden icon shows again only after this long
 };
 
 struct ToolMove {
@@ -61,6 +68,7 @@ struct ToolSpec {
     PickGate gate = PickGate::Ready;
     IconWhileHeld whileHeld = IconWhileHeld::Keep;
     HandRest rest = HandRest::Park;
+    HandReturn back;
 
     std::function<void()> onPick;
     std::function<void(const ToolMove&)> onMove;   // after the hand has been placed
@@ -96,8 +104,12 @@ public:
 
     // The held tool's picture follows the finger, then its onMove runs.
     void move(kite::Vec2 point, const kite::Touch* touch = nullptr);
-    // Puts the held tool back: onRelease, the picture rests, the icon shows again.
+    // Puts the held tool back: onRelease, the picture rests, the icon shows again (each
+    // after its `back` times).
     void release();
+    // The held tool is no longer held and nothing else happens: its picture stays where it
+    // is (a cucumber left on an eye), its icon as it is; onRelease does not run.
+    void letGo() { current_ = 0; }
     // Ends the held (or the given) tool's use: its picture rests and its icon gets
     // `iconOpacity` (kUsedUp: dimmed, kAvailable: ready again); onRelease does not run.
     void putAway(int tool, std::uint8_t iconOpacity);

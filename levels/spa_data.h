@@ -4,6 +4,7 @@
 // their positions from it.
 #pragma once
 
+#include "common/face_places.h"
 #include "kite.h"
 
 #include <array>
@@ -175,36 +176,10 @@ inline constexpr std::array<Page, kPageCount> kPages = {{
     {{{{16, 0}, {17, 0}}}, 2, 0.7f},
 }};
 
-// The face and what lies on it.
-struct Place {
-    const char* file;
-    kite::Vec2 at;
-};
-inline constexpr Place kFace{"GSV_Character1.png", {382, 622}};
-inline constexpr Place kOpenEyes{"GSV_Character2.png", {383, 692}};
-inline constexpr Place kClosedEyes{"GSV_Character3.png", {382, 682}};
-inline constexpr Place kDust{"SV_dust.png", {384, 676}};
-inline constexpr Place kBlackDots{"SV_blackDot.png", {377, 556}};
-inline constexpr std::array<Place, 2> kDarkParts = {{
-    {"SV_eyeDarkPart_1.png", {303, 665}},
-    {"SV_eyeDarkPart_2.png", {458, 667}},
-}};
-inline constexpr kite::Vec2 kMaskAt{382, 632};   // all three masks; the face's centre
-inline constexpr std::array<kite::Vec2, kPimpleCount> kPimpleAt = {{
-    {381, 764}, {435, 624}, {490, 633}, {279, 628}, {343, 622}, {300, 572}, {362, 503}, {460, 543},
-}};
-// The stray hairs hang from their lower right corner ("SV_Eyebrow1.png" ... 8).
-inline constexpr std::array<kite::Vec2, kHairCount> kHairAt = {{
-    {359, 704}, {335, 716}, {307, 725}, {270, 704}, {513, 705}, {464, 705}, {487, 715}, {508, 722},
-}};
+// The face's places are shared with the art pack's fit tests (common/face_places.h).
+inline constexpr const char* kDarkPartFile = "SV_eyeDarkPart_%d.png";   // 1, 2
 // A cucumber laid on an eye sits this far above its dark circle.
 inline constexpr kite::Vec2 kCucumberOnEye{0, 25};
-
-// The drops: the face's nine hit zones, which also show the shower's water.
-inline constexpr std::array<kite::Vec2, kDropCount> kDropAt = {{
-    {271, 612}, {333, 615}, {301, 571}, {343, 507}, {463, 552},
-    {437, 615}, {500, 625}, {344, 760}, {344, 790},
-}};
 
 // Timings.
 inline constexpr float kRegistrationSeconds = 2.0f;

@@ -5,9 +5,9 @@
 #include "levels/spa_view.h"
 
 #include "common/game_common.h"
+#include "common/numbered_name.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -27,31 +27,40 @@ kite::Vec2 sceneCentre() {
 
 std::vector<std::string> pimpleFrames() {
     std::vector<std::string> frames;
-    for (int n = 1; n <= 4; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "SV_PimpleDot%d.png", n);
-        frames.emplace_back(name);
-    }
+    for (int n = 1; n <= 4; ++n) frames.push_back(numberedName("SV_PimpleDot%d.png", n));
     return frames;
 }
 } // namespace
 
-void SpaView::pickTool() {
-    const kite::Vec2 point = toPanel(touchPoint_);
-    for (int t = 0; t < spa::kToolCount; ++t) {
-        kite::Sprite* i = icon(t);
-        if (i->opacity() != spa::kUnlocked || !i->boundingBox().contains(point)) continue;
-        TapItem();
-        i->setOpacity(0);
-        kite::Sprite* hand = inHand(t);
-        // A hand still flying back from the last use must not be parked under the finger.
-        hand->stopAllActions();
-        hand->setPosition(touchPoint_ + adjustPosition());
-        hand->setDepth(kInHandDepth);
-        soundTimer_->stopAllActions();
-        currentTool_ = t;
-        startTool(t);
-        return;
+void SpaView::addTool(int tool) {
+    tools_->add({.icon = icon(tool),
+                 .inHand = inHand(tool),
+                 .handShift = [this] { return adjustPosition(); },
+                 .handDepth = kInHandDepth,
+                 .gate = PickGate::Shown,   // page 5 shows its icons smaller
+                 .whileHeld = IconWhileHeld::Hidden,
+                 .back = {.flySeconds = spa::kReturnSeconds, .iconSeconds = spa::kIconBackSeconds},
+                 .onPick = [this, tool] { pickTool(tool); },
+                 .onMove = [this, tool](const ToolMove& move) { useTool(tool, *move.touch); },
+                 .onRelease = [this, tool] { putBack(tool); }});
+}
+
+void SpaView::pickTool(int tool) {
+    TapItem();
+    // Centred on the finger for now, as if no tool were held: the first move gives it its grip.
+    kite::Sprite* hand = inHand(tool);
+    hand->setPosition(touchPoint_ + kite::Vec2{0, offset_ / 3});
+    hand->setDepth(kInHandDepth);
+    soundTimer_->stopAllActions();
+    startTool(tool);
+}
+
+void SpaView::putBack(int tool) {
+    if (kite::ParticleSystem* effect = effectOf(tool)) effect->stop();
+    // A hold tool put back before its second is up would leave its loop playing for ever.
+    if (loopSound_ != 0) {
+        kite::Engine::current().audio().stopEffect(loopSound_);
+        loopSound_ = 0;
     }
 }
 
@@ -135,7 +144,7 @@ void SpaView::wetDrop(int drop) {
     kite::Sprite* d = drops_[static_cast<size_t>(drop)];
     dropMarks_[static_cast<size_t>(drop)] = DropMark::Wet;
     d->stopAllActions();
-    d->setPosition(spa::kDropAt[static_cast<size_t>(drop)]);
+    d->setPosition(kSpaDrops[static_cast<size_t>(drop)]);
     d->setOpacity(kShowsWater);
     d->setScale(0.2f);
     // A drop that runs down and vanishes, over and over.
@@ -170,7 +179,7 @@ void SpaView::useShower(int tool) {
         }
         if (dropMarks_[i] != DropMark::Wet) unfinished = true;
     }
-    if (tool == spa::kCentreShower && touchPoint_.distance(spa::kMaskAt) < spa::kCentreShowerReach)
+    if (tool == spa::kCentreShower && touchPoint_.distance(kSpaMaskAt) < spa::kCentreShowerReach)
         unfinished = false;
     if (unfinished) return;
 
@@ -220,7 +229,7 @@ void SpaView::useTowel(int tool) {
         dropMarks_.fill(DropMark::None);
     }
     for (int step : data.finishes)
-        if (step >= 0) stepDone_[static_cast<size_t>(step)] = true;
+        if (step >= 0) steps_->mark(step);
     scheduleUnlock(tool);
     toolTouchEnd();
     HoldTouchOFF(spa::kStepHoldSeconds);
@@ -235,7 +244,7 @@ void SpaView::useCucumber(int tool) {
         eyeCovered_[eye] = true;
         cucumber->setDepth(kOnEyeDepth);
         cucumber->setPosition(darkParts_[eye]->position() + spa::kCucumberOnEye);
-        reSetWhichTool();   // it stays on the eye
+        reSetWhichTool();   // it stays on the eye, no longer in hand
         break;
     }
     if (!eyeCovered_[0] || !eyeCovered_[1]) return;
@@ -277,7 +286,7 @@ void SpaView::finishHoldTool(int tool) {
     loopSound_ = 0;
     playSFX("");
     Appreciation();
-    stepDone_[static_cast<size_t>(tool)] = true;
+    steps_->mark(tool);
     setParticle(this, sceneCentre(), false);
     toolTouchEnd();
 }
@@ -302,7 +311,7 @@ void SpaView::usePimpleRemover() {
     }
     if (std::any_of(pimples_.begin(), pimples_.end(), [](kite::Sprite* p) { return p->opacity() == kPresent; }))
         return;
-    stepDone_[kTool] = true;
+    steps_->mark(kTool);
     setParticle(this, sceneCentre(), false);
     toolTouchEnd();
 }
@@ -321,7 +330,7 @@ void SpaView::useTweezers() {
     }
     if (hairsPicked_ != spa::kHairCount) return;
     for (kite::Sprite* hair : hairs_) hair->setOpacity(0);
-    stepDone_[kTool] = true;
+    steps_->mark(kTool);
     setParticle(this, sceneCentre(), false);
     Appreciation();
     toolTouchEnd();

@@ -4,10 +4,8 @@
 
 #include "common/blink.h"
 #include "common/game_common.h"
+#include "common/numbered_name.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
 
 namespace {
 constexpr int kPaintDepth = 3;
@@ -23,12 +21,6 @@ constexpr int kLightDepth = 9;
 constexpr float kDropStartScale = 0.2f;
 const kite::Vec2 kParking{100000, 100000};
 
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
 kite::ParticleSystem* addStopped(kite::Node* parent, const char* file, int depth) {
     kite::ParticleSystem* system = parent->addChild(kite::ParticleSystem::create(file), depth);
     system->stop();
@@ -42,6 +34,8 @@ void SpaView::buildContent() {
     kite::Engine::current().audio().stopAllEffects();
     clearLookSelection();
 
+    tools_ = std::make_unique<ToolTray>(*this);
+    steps_ = std::make_unique<Completion>(spa::kToolCount, [this] { completeSpa(); });
     soundTimer_ = createSprite(this, "SV_bg.png", kParking, 0, 1, 1);
     background_ = createSprite(this, "SV_bg.png", centre, 0, 1, 1);
     createCharacter();
@@ -56,36 +50,35 @@ void SpaView::buildContent() {
 
     createMenuButton();
     createNextButton();
-    reSetWhichTool();
     setPanel();
 }
 
 void SpaView::createCharacter() {
-    using namespace spa;
-    face_ = createSprite(this, kFace.file, kFace.at, 0, 1, 1);
-    openEyes_ = createSprite(this, kOpenEyes.file, kOpenEyes.at, kEyesDepth, 1, 1);
-    closedEyes_ = createSprite(this, kClosedEyes.file, kClosedEyes.at, kEyesDepth, 1, 1);
+    face_ = createSprite(this, kSpaFace.file, kSpaFace.at, 0, 1, 1);
+    openEyes_ = createSprite(this, kSpaOpenEyes.file, kSpaOpenEyes.at, kEyesDepth, 1, 1);
+    closedEyes_ = createSprite(this, kSpaClosedEyes.file, kSpaClosedEyes.at, kEyesDepth, 1, 1);
     startEyeBlink();
 
-    dust_ = createSprite(this, kDust.file, kDust.at, 0, 1, 1);
-    blackDots_ = createSprite(this, kBlackDots.file, kBlackDots.at, 0, 1, 1);
+    dust_ = createSprite(this, kSpaDust.file, kSpaDust.at, 0, 1, 1);
+    blackDots_ = createSprite(this, kSpaBlackDots.file, kSpaBlackDots.at, 0, 1, 1);
     for (size_t i = 0; i < darkParts_.size(); ++i)
-        darkParts_[i] = createSprite(this, kDarkParts[i].file, kDarkParts[i].at, 0, 1, 1);
+        darkParts_[i] = createSprite(this, numberedName(spa::kDarkPartFile, static_cast<int>(i) + 1),
+                                     kSpaDarkParts[i], 0, 1, 1);
     for (size_t i = 0; i < pimples_.size(); ++i)
-        pimples_[i] = createSprite(this, "SV_pimple.png", kPimpleAt[i], 0, 1, 1);
+        pimples_[i] = createSprite(this, "SV_pimple.png", kSpaPimples[i], 0, 1, 1);
     for (size_t i = 0; i < hairs_.size(); ++i) {
-        hairs_[i] = createSprite(this, numbered("SV_Eyebrow%d.png", static_cast<int>(i) + 1),
-                                 kHairAt[i], 0, 1, 1);
+        hairs_[i] = createSprite(this, numberedName("SV_Eyebrow%d.png", static_cast<int>(i) + 1),
+                                 kSpaHairCorners[i], 0, 1, 1);
         hairs_[i]->setAnchor({1, 0});
     }
     for (size_t i = 0; i < drops_.size(); ++i) {
-        drops_[i] = createSprite(this, "Drop.png", kDropAt[i], kDropDepth, kDropStartScale,
+        drops_[i] = createSprite(this, "Drop.png", kSpaDrops[i], kDropDepth, kDropStartScale,
                                  kDropStartScale);
         drops_[i]->setOpacity(0);
     }
     for (size_t i = 0; i < masks_.size(); ++i) {
-        masks_[i] = createSprite(this, numbered("SV_FaceMask%d.png", static_cast<int>(i) + 1),
-                                 kMaskAt, 0, 1, 1);
+        masks_[i] = createSprite(this, numberedName("SV_FaceMask%d.png", static_cast<int>(i) + 1),
+                                 kSpaMaskAt, 0, 1, 1);
         masks_[i]->setOpacity(0);
     }
 }
@@ -119,6 +112,7 @@ void SpaView::createPanel() {
                                        kBottleDepth, 1, 1);
         }
         inHand_[i] = createSprite(this, tool.inHand, kParking, kInHandDepth, 1, 1);
+        addTool(t);
     }
     createParticles();
     pages_.setPage(0);
@@ -154,7 +148,7 @@ void SpaView::setPanel() {
     for (int d = 0; d < spa::kDropCount; ++d) {
         kite::Sprite* drop = drops_[static_cast<size_t>(d)];
         drop->stopAllActions();
-        drop->setPosition(spa::kDropAt[static_cast<size_t>(d)]);
+        drop->setPosition(kSpaDrops[static_cast<size_t>(d)]);
         dropMarks_[static_cast<size_t>(d)] = DropMark::None;
         drop->setOpacity(0);
         startDropPulse(d);
@@ -212,7 +206,7 @@ void SpaView::touchBegan(const kite::Touch&) {
     soundTimer_->stopAllActions();
     if (touchButtons(touchPoint_)) return;
     if (touchArrows()) return;
-    if (checkWhichTool(-1)) pickTool();
+    if (checkWhichTool(-1)) tools_->pickAt(touchPoint_);
 }
 
 bool SpaView::touchArrows() {
@@ -236,13 +230,7 @@ void SpaView::turnPage(kite::Sprite* arrow, int delta) {
     setPanel();
 }
 
-void SpaView::touchMoved(const kite::Touch& touch) {
-    if (checkWhichTool(-1)) return;
-    kite::Sprite* tool = inHand(currentTool_);
-    tool->setPosition(touchPoint_ + adjustPosition());
-    tool->setDepth(kInHandDepth);
-    useTool(currentTool_, touch);
-}
+void SpaView::touchMoved(const kite::Touch& touch) { tools_->move(touchPoint_, &touch); }
 
 void SpaView::touchEnded(const kite::Touch&) {
     logTouchEnd();
@@ -252,8 +240,9 @@ void SpaView::touchEnded(const kite::Touch&) {
 
 kite::Vec2 SpaView::adjustPosition() const {
     const kite::Vec2 lift{0, offset_ / 3};
-    if (checkWhichTool(-1) || !spa::kTools[static_cast<size_t>(currentTool_)].held) return lift;
-    const kite::Size size = inHand(currentTool_)->contentSize();
+    const int tool = currentTool();
+    if (tool < 0 || !spa::kTools[static_cast<size_t>(tool)].held) return lift;
+    const kite::Size size = inHand(tool)->contentSize();
     return kite::Vec2{-size.width / 2, size.height / 2} + lift;
 }
 
@@ -265,32 +254,13 @@ void SpaView::drawTexture(const kite::Touch& touch, kite::Vec2 shift) {
 
 void SpaView::toolTouchEnd() {
     playSFX("");
-    checkCompletion();
     if (checkWhichTool(-1)) return;
-    returnTool(currentTool_);
+    HoldTouchOFF(spa::kReturnHoldSeconds);
+    tools_->release();
 }
 
-void SpaView::checkCompletion() {
-    if (isViewDone_ || !std::all_of(stepDone_.begin(), stepDone_.end(), [](bool d) { return d; }))
-        return;
-    isViewDone_ = true;
+void SpaView::completeSpa() {
     setParticle(this, {0, 0}, true);
     setParticle(this, {0, 0}, true);
     revealNext();
-}
-
-void SpaView::returnTool(int tool) {
-    using namespace kite::act;
-    HoldTouchOFF(spa::kReturnHoldSeconds);
-    kite::Sprite* hand = inHand(tool);
-    hand->stopAllActions();
-    icon(tool)->runAction(sequence(delay(spa::kIconBackSeconds), fadeTo(0, spa::kUnlocked)));
-    hand->runAction(sequence(moveTo(spa::kReturnSeconds, iconInScene(tool)), moveTo(0, kParking)));
-    if (kite::ParticleSystem* effect = effectOf(tool)) effect->stop();
-    // A hold tool put back before its second is up would leave its loop playing for ever.
-    if (loopSound_ != 0) {
-        kite::Engine::current().audio().stopEffect(loopSound_);
-        loopSound_ = 0;
-    }
-    reSetWhichTool();
 }

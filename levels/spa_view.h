@@ -10,9 +10,11 @@
 // spa_tools.cpp; the data (tools, pages, places, timings) in spa_data.h.
 #pragma once
 
+#include "common/completion.h"
 #include "common/level_frame.h"
 #include "common/pager.h"
 #include "common/paint_canvas.h"
+#include "common/tool_tray.h"
 #include "levels/spa_data.h"
 
 #include <array>
@@ -29,19 +31,19 @@ public:
         .menuExit = {.wait = ExitWait::Button, .fadeSeconds = 1.0f},
         .nextExit = {.nextSound = true, .wait = ExitWait::Button, .level = 7, .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 0.9f, .pulseSeconds = 0.2f}};
-    enum class DropMark { None, Brushed, Wet };
-
     SpaView() : SceneOf(kValues, kChrome) {}
 
     void createCharacter();
     void createPanel();
     // Shows page panelPage() and resets the mask painting, the cucumbers and the drops.
     void setPanel();
-    void reSetWhichTool() { currentTool_ = -1; }
-    bool checkWhichTool(int index) const { return currentTool_ == index; }
+    // The tool in hand (-1: none), on the tray where tool i is number i + 1.
+    int currentTool() const { return tools_->current() - 1; }
+    void reSetWhichTool() { tools_->letGo(); }
+    bool checkWhichTool(int index) const { return currentTool() == index; }
     void startEyeBlink();
     void stopEyeBlink(bool open);
-    // Ends a tool's use: the completion check, then the tool in hand flies back to its icon.
+    // Ends a tool's use: the tool in hand flies back to its icon.
     void toolTouchEnd();
     // Copies the bare face, as it looks now, into the paint target.
     void reSetDraw();
@@ -50,13 +52,6 @@ public:
     // From the finger to the tool in hand's position.
     kite::Vec2 adjustPosition() const;
 
-    int panelPage() const { return pages_.page(); }
-    int currentTool() const { return currentTool_; }
-    bool stepDone(int tool) const { return stepDone_.at(static_cast<size_t>(tool)); }
-    bool isViewDone() const { return isViewDone_; }
-    DropMark dropMark(int drop) const { return dropMarks_.at(static_cast<size_t>(drop)); }
-    bool eyeCovered(int eye) const { return eyeCovered_.at(static_cast<size_t>(eye)); }
-
 protected:
     void buildContent() override;
     void touchBegan(const kite::Touch& touch) override;
@@ -64,18 +59,22 @@ protected:
     void touchEnded(const kite::Touch& touch) override;
 
 private:
+    // What has touched a drop: a mask brush, or a shower, which leaves it wet.
+    enum class DropMark { None, Brushed, Wet };
+
     // Scene set-up and panel (spa_view.cpp).
     void createParticles();
     bool touchArrows();
     void turnPage(kite::Sprite* arrow, int delta);
     void startDropPulse(int drop);
-    void checkCompletion();
-    void returnTool(int tool);
+    void completeSpa();
     kite::Vec2 toPanel(kite::Vec2 layerPoint) const;
     kite::Vec2 iconInScene(int tool) const;
 
     // The tools (spa_tools.cpp).
-    void pickTool();
+    void addTool(int tool);
+    void pickTool(int tool);
+    void putBack(int tool);
     void startTool(int tool);
     void useTool(int tool, const kite::Touch& touch);
     void useBrush(int tool, const kite::Touch& touch);
@@ -96,6 +95,7 @@ private:
     kite::Sprite* icon(int tool) const { return icons_.at(static_cast<size_t>(tool)); }
     bool touchesFace(const kite::Rect& box) const;
     kite::Vec2 workingPoint(int tool) const;
+    bool stepDone(int tool) const { return steps_->marked(tool); }
 
     // The face.
     kite::Sprite* face_ = nullptr;
@@ -126,9 +126,8 @@ private:
     kite::ParticleSystem* pinkLight_ = nullptr;
     kite::Sprite* soundTimer_ = nullptr;
 
-    int currentTool_ = -1;
+    std::unique_ptr<ToolTray> tools_;
+    std::unique_ptr<Completion> steps_;   // one step per tool, each finished once and for good
     int hairsPicked_ = 0;
-    std::array<bool, spa::kToolCount> stepDone_{};
-    bool isViewDone_ = false;
     unsigned loopSound_ = 0;   // the hold tool's looping sound, stopped when it goes back
 };

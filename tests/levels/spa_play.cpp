@@ -81,12 +81,12 @@ std::string drag(int t, const std::vector<kite::Vec2>& targets, float seconds) {
 
 std::vector<kite::Vec2> overEveryDrop() {
     std::vector<kite::Vec2> targets;
-    for (size_t d = 0; d < spa::kDropAt.size(); ++d) {
+    for (size_t d = 0; d < kSpaDrops.size(); ++d) {
         if (d > 0) {
-            const kite::Vec2 from = spa::kDropAt[d - 1], to = spa::kDropAt[d];
+            const kite::Vec2 from = kSpaDrops[d - 1], to = kSpaDrops[d];
             for (int step = 1; step < 4; ++step) targets.push_back(from + (to - from) * (step / 4.0f));
         }
-        targets.push_back(spa::kDropAt[d]);
+        targets.push_back(kSpaDrops[d]);
     }
     return targets;
 }
@@ -100,25 +100,25 @@ std::string finishPage(int page) {
         break;
     }
     case 2: {
-        script += hold(6, spa::kMaskAt);
-        std::vector<kite::Vec2> pimples(spa::kPimpleAt.begin(), spa::kPimpleAt.end());
+        script += hold(6, kSpaMaskAt);
+        std::vector<kite::Vec2> pimples(kSpaPimples.begin(), kSpaPimples.end());
         script += drag(7, pimples);
         std::vector<kite::Vec2> hairs;
         // Each hair hangs from its lower right corner.
         const kite::Size hair = pictureSize("SV_Eyebrow1.png");
-        for (kite::Vec2 at : spa::kHairAt) hairs.push_back(at - kite::Vec2{hair.width / 2, -hair.height / 2});
+        for (kite::Vec2 at : kSpaHairCorners) hairs.push_back(at - kite::Vec2{hair.width / 2, -hair.height / 2});
         script += drag(8, hairs);
         break;
     }
     case 4:
-        script += drag(12, {spa::kDarkParts[0].at});
-        script += drag(13, {spa::kDarkParts[1].at});
+        script += drag(12, {kSpaDarkParts[0]});
+        script += drag(13, {kSpaDarkParts[1]});
         // The page-4 shower finishes as the finger comes near the face's centre.
-        script += point("down", iconPoint(14)) + moveTo(spa::kMaskAt) + point("up", spa::kMaskAt) + "wait 1.1\n";
+        script += point("down", iconPoint(14)) + moveTo(kSpaMaskAt) + point("up", kSpaMaskAt) + "wait 1.1\n";
         script += drag(15, overEveryDrop());
         break;
     case 5:
-        script += hold(16, spa::kMaskAt) + hold(17, spa::kMaskAt);
+        script += hold(16, kSpaMaskAt) + hold(17, kSpaMaskAt);
         break;
     default:
         throw std::runtime_error("no such page");

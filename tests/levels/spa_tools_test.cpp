@@ -54,8 +54,8 @@ TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
 }
 
 TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
-    const std::string cucumbers = drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at});
-    const std::string centreShower = "down " + xy(iconPoint(14)) + "\n" + moveTo(spa::kMaskAt) + "up " + xy(spa::kMaskAt) + "\nwait 1.1\n";
+    const std::string cucumbers = drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]});
+    const std::string centreShower = "down " + xy(iconPoint(14)) + "\n" + moveTo(kSpaMaskAt) + "up " + xy(kSpaMaskAt) + "\nwait 1.1\n";
     const struct {
         const char* name;
         int page;
@@ -70,14 +70,14 @@ TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
         {"page 1 after the brush", 1, drag(3, overEveryDrop()), {4}, {3, 5}},
         {"page 1 after the shower", 1, drag(3, overEveryDrop()) + drag(4, overEveryDrop()), {5}, {3, 4}},
         {"page 4 at first", 4, "", {12, 13}, {14, 15}},
-        {"page 4 with one cucumber on", 4, drag(12, {spa::kDarkParts[0].at}), {13}, {14, 15}},
+        {"page 4 with one cucumber on", 4, drag(12, {kSpaDarkParts[0]}), {13}, {14, 15}},
         {"page 4 with both cucumbers on", 4, cucumbers, {14}, {15}},
         {"page 4 after its shower", 4, cucumbers + centreShower, {15}, {14}},
         {"page 4 once more from the cucumbers", 4, finishPage(4), {12, 13}, {14, 15}},
         {"page 3 in any order", 3, "", {9, 10, 11}, {}},
         // Free from the start, page 3 then runs the same cycle as pages 0 and 1.
         {"page 3 towel first", 3, drag(11, overEveryDrop()), {9, 10}, {11}},
-        {"page 2 in any order", 2, drag(8, {spa::kHairAt[0]}), {6, 7, 8}, {}},
+        {"page 2 in any order", 2, drag(8, {kSpaHairCorners[0]}), {6, 7, 8}, {}},
         {"page 5 in any order", 5, drag(17, {kAside}), {16, 17}, {}},
     };
     for (const auto& c : cases) {
@@ -100,36 +100,36 @@ TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
 
 TEST(SpaMasks, LeavingAPageMidMaskClearsThePaintingAndItsBrushedZones) {
     const std::string bare = shotPath("spa_bare"), painted = shotPath("spa_painted"), again = shotPath("spa_again");
-    const std::vector<kite::Vec2> firstHalf(spa::kDropAt.begin(), spa::kDropAt.begin() + 4);
-    const std::vector<kite::Vec2> secondHalf(spa::kDropAt.begin() + 4, spa::kDropAt.end());
+    const std::vector<kite::Vec2> firstHalf(kSpaDrops.begin(), kSpaDrops.begin() + 4);
+    const std::vector<kite::Vec2> secondHalf(kSpaDrops.begin() + 4, kSpaDrops.end());
     const GameRun run = play("shot " + bare + "\n" + drag(0, firstHalf) + "shot " + painted + "\n" + forward() +
                               back() + "shot " + again + "\n" + drag(0, secondHalf));
     ASSERT_EQ(run.status, 0);
     const kite::Image a = readShot(bare), b = readShot(painted), c = readShot(again);
     for (size_t d = 0; d < 4; ++d) {
         SCOPED_TRACE(d);
-        EXPECT_GT(colourDistance(pixelAt(a, spa::kDropAt[d]), pixelAt(b, spa::kDropAt[d])), 60) << "the mask shows";
-        EXPECT_LT(colourDistance(pixelAt(a, spa::kDropAt[d]), pixelAt(c, spa::kDropAt[d])), 12) << "and is gone again";
+        EXPECT_GT(colourDistance(pixelAt(a, kSpaDrops[d]), pixelAt(b, kSpaDrops[d])), 60) << "the mask shows";
+        EXPECT_LT(colourDistance(pixelAt(a, kSpaDrops[d]), pixelAt(c, kSpaDrops[d])), 12) << "and is gone again";
     }
     EXPECT_EQ(run.count("particle", kToolDone), 0) << "the zones brushed before leaving count no more";
 }
 
 TEST(SpaCucumbers, ACucumberOnAnEyeClosesItAndLeavingThePageTakesItOff) {
-    const GameRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + "dump\n" + drag(13, {kAside}) +
+    const GameRun run = play(toPage(4) + drag(12, {kSpaDarkParts[0]}) + "dump\n" + drag(13, {kAside}) +
                               "dump\n" + forward() + "dump\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<Dump> dumps = run.dumps();
     ASSERT_EQ(dumps.size(), 3u);
     auto cucumbers = [](const Dump& dump) { return dump.withPicture("SV_cucumberUSe.png"); };
-    const kite::Vec2 onEye = spa::kDarkParts[0].at + spa::kCucumberOnEye;
+    const kite::Vec2 onEye = kSpaDarkParts[0] + spa::kCucumberOnEye;
     const kite::Vec2 parked{100000, 100000};
 
     // Laid on the left eye: the eyes close and stop blinking.
     EXPECT_EQ(cucumbers(dumps[0])[0].position, onEye);
     EXPECT_EQ(cucumbers(dumps[0])[0].depth, 8);
-    EXPECT_EQ(dumps[0].only(spa::kClosedEyes.file).opacity, 255);
-    EXPECT_EQ(dumps[0].only(spa::kOpenEyes.file).opacity, 0);
-    EXPECT_EQ(dumps[0].only(spa::kOpenEyes.file).actions, 0);
+    EXPECT_EQ(dumps[0].only(kSpaClosedEyes.file).opacity, 255);
+    EXPECT_EQ(dumps[0].only(kSpaOpenEyes.file).opacity, 0);
+    EXPECT_EQ(dumps[0].only(kSpaOpenEyes.file).actions, 0);
     // The second one, let go away from the eyes, flew back to its plate.
     EXPECT_EQ(cucumbers(dumps[1])[1].position, parked);
     EXPECT_EQ(iconIn(dumps[1], 13).opacity, 255);
@@ -137,14 +137,14 @@ TEST(SpaCucumbers, ACucumberOnAnEyeClosesItAndLeavingThePageTakesItOff) {
     // Leaving the page takes the first off and she blinks again.
     EXPECT_EQ(cucumbers(dumps[2])[0].position, parked);
     EXPECT_EQ(iconIn(dumps[2], 12).opacity, 255);
-    EXPECT_GT(dumps[2].only(spa::kOpenEyes.file).actions, 0);
+    EXPECT_GT(dumps[2].only(kSpaOpenEyes.file).actions, 0);
 }
 
 TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucumbersFall) {
-    const std::string cucumbers = toPage(4) + drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at});
+    const std::string cucumbers = toPage(4) + drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]});
     for (float reach : {60.0f, 99.0f, 101.0f, 160.0f}) {
         SCOPED_TRACE(reach);
-        const kite::Vec2 finger = spa::kMaskAt + kite::Vec2{0, reach};
+        const kite::Vec2 finger = kSpaMaskAt + kite::Vec2{0, reach};
         const GameRun run = play(cucumbers + "down " + xy(iconPoint(14)) + "\n" + moveTo(finger) + "up " + xy(finger) +
                                   "\nwait 1.1\ndump\n");
         ASSERT_EQ(run.status, 0);
@@ -153,7 +153,7 @@ TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucu
         const Dump dump = run.lastDump();
         EXPECT_EQ(iconIn(dump, 15).opacity, finishes ? 255 : 100) << "the towel";
         const float cucumberY = dump.withPicture("SV_cucumberUSe.png")[0].position.y;
-        EXPECT_EQ(cucumberY, spa::kDarkParts[0].at.y + spa::kCucumberOnEye.y - (finishes ? 1500 : 0));
+        EXPECT_EQ(cucumberY, kSpaDarkParts[0].y + spa::kCucumberOnEye.y - (finishes ? 1500 : 0));
     }
 }
 
@@ -165,15 +165,15 @@ long effectId(const GameRun& run, const std::string& file) {
 }
 
 TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack) {
-    const std::string onFace = moveTo(fingerFor(6, spa::kMaskAt)), offFace = moveTo(kAside);
+    const std::string onFace = moveTo(fingerFor(6, kSpaMaskAt)), offFace = moveTo(kAside);
     const struct {
         const char* name;
         std::string held;   // after the move onto the face, finger down
         bool finishes;
     } holds[] = {
         {"held still for a second", "wait 1.1\n", true},
-        {"moved about on the face", "wait 0.3\n" + moveTo(fingerFor(6, spa::kMaskAt + kite::Vec2{20, 0})) + "wait 0.3\n" +
-                                        moveTo(fingerFor(6, spa::kMaskAt + kite::Vec2{-20, 10})) + "wait 0.5\n", true},
+        {"moved about on the face", "wait 0.3\n" + moveTo(fingerFor(6, kSpaMaskAt + kite::Vec2{20, 0})) + "wait 0.3\n" +
+                                        moveTo(fingerFor(6, kSpaMaskAt + kite::Vec2{-20, 10})) + "wait 0.5\n", true},
         {"off the face halfway", "wait 0.6\n" + offFace + onFace + "wait 0.6\n", false},
         {"let go early", "wait 0.6\n", false},
     };
@@ -184,7 +184,7 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
     for (const auto& tool : tools) {
         for (const auto& hold : holds) {
             SCOPED_TRACE(std::to_string(tool.tool) + ", " + hold.name);
-            const kite::Vec2 finger = fingerFor(tool.tool, spa::kMaskAt);
+            const kite::Vec2 finger = fingerFor(tool.tool, kSpaMaskAt);
             const GameRun run = play(toPage(tool.page) + "down " + xy(iconPoint(tool.tool)) + "\n" + moveTo(finger) +
                                       hold.held + "up " + xy(finger) + "\nwait 1.5\n");
             ASSERT_EQ(run.status, 0);
@@ -198,7 +198,7 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
 
 TEST(SpaPickers, TweezersTakeEveryHairUnderTheirTipAndBothPickersRestOnceDone) {
     // Hairs 5 and 8 (from 1) overlap by their lower right corners; their common part:
-    const kite::Vec2 both = spa::kHairAt[4] + kite::Vec2{-8, 25};
+    const kite::Vec2 both = kSpaHairCorners[4] + kite::Vec2{-8, 25};
     GameRun run = play(toPage(2) + drag(8, {both}));
     ASSERT_EQ(run.status, 0);
     const int first = run.find("sfx", "Eye brow hair pick.mp3");
@@ -209,7 +209,7 @@ TEST(SpaPickers, TweezersTakeEveryHairUnderTheirTipAndBothPickersRestOnceDone) {
         << "in the same move";
 
     // Once their steps are done, the pickers do nothing more.
-    std::vector<kite::Vec2> pimples(spa::kPimpleAt.begin(), spa::kPimpleAt.end());
+    std::vector<kite::Vec2> pimples(kSpaPimples.begin(), kSpaPimples.end());
     run = play(toPage(2) + finishPage(2) + drag(7, pimples) + drag(8, {both}));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", kToolDone), 3) << "the steamer, the remover and the tweezers, once each";
@@ -229,8 +229,8 @@ TEST(SpaExits, TheBackKeyIsIgnoredWhileAStepUnlocks) {
 TEST(SpaCucumbers, LeavingPageFourBetweenItsShowerAndItsTowelKeepsThePagePlayable) {
     // After the shower the cucumbers have fallen; coming back, the page starts again from
     // them, so its towel (and the steps it sets) can still be reached.
-    const std::string shower = "down " + xy(iconPoint(14)) + "\n" + moveTo(spa::kMaskAt) + "up " + xy(spa::kMaskAt) + "\nwait 1.1\n";
-    const GameRun run = play(toPage(4) + drag(12, {spa::kDarkParts[0].at}) + drag(13, {spa::kDarkParts[1].at}) + shower +
+    const std::string shower = "down " + xy(iconPoint(14)) + "\n" + moveTo(kSpaMaskAt) + "up " + xy(kSpaMaskAt) + "\nwait 1.1\n";
+    const GameRun run = play(toPage(4) + drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]}) + shower +
                               forward() + back() + "dump\n" + finishPage(4) + "dump\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<Dump> dumps = run.dumps();

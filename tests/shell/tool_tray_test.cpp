@@ -51,24 +51,28 @@ struct GateCase {
     const char* name;
     void (*prepare)(kite::Sprite* icon);
     bool pickedWhenReadyGate;
+    bool pickedWhenShownGate;
 };
 
 TEST(ToolTray, ReadyIconsOnlyArePickedUp) {
     const GateCase cases[] = {
-        {"ready", [](kite::Sprite*) {}, true},
-        {"pressed (254)", [](kite::Sprite* i) { i->setOpacity(254); }, false},
-        {"used up (150)", [](kite::Sprite* i) { i->setOpacity(ToolTray::kUsedUp); }, false},
-        {"hidden (0)", [](kite::Sprite* i) { i->setOpacity(0); }, false},
-        {"growing (scale 0.5)", [](kite::Sprite* i) { i->setScale(0.5f); }, false},
-        {"bouncing", [](kite::Sprite* i) { TapEffect(i); }, false},
+        {"ready", [](kite::Sprite*) {}, true, true},
+        {"pressed (254)", [](kite::Sprite* i) { i->setOpacity(254); }, false, false},
+        {"used up (150)", [](kite::Sprite* i) { i->setOpacity(ToolTray::kUsedUp); }, false, false},
+        {"hidden (0)", [](kite::Sprite* i) { i->setOpacity(0); }, false, false},
+        {"growing (scale 0.5)", [](kite::Sprite* i) { i->setScale(0.5f); }, false, true},
+        {"bouncing", [](kite::Sprite* i) { TapEffect(i); }, false, true},
     };
     for (const GateCase& c : cases) {
-        for (PickGate gate : {PickGate::Ready, PickGate::Always}) {
-            SCOPED_TRACE(std::string(c.name) + (gate == PickGate::Ready ? ", ready gate" : ", always"));
+        for (PickGate gate : {PickGate::Ready, PickGate::Shown, PickGate::Always}) {
+            SCOPED_TRACE(std::string(c.name) + (gate == PickGate::Ready   ? ", ready gate"
+                                                : gate == PickGate::Shown ? ", shown gate"
+                                                                          : ", always"));
             TrayScene s;
             const int tool = s.addTool({.icon = s.icon, .inHand = s.hand, .gate = gate});
             c.prepare(s.icon);
-            const bool expected = gate == PickGate::Always || c.pickedWhenReadyGate;
+            const bool expected = gate == PickGate::Always ||
+                                  (gate == PickGate::Ready ? c.pickedWhenReadyGate : c.pickedWhenShownGate);
             EXPECT_EQ(s.tray->pickAt(kIconAt), expected ? tool : 0);
             EXPECT_EQ(s.tray->current(), expected ? tool : 0);
         }
@@ -103,6 +107,48 @@ TEST(ToolTray, TheHandFollowsTheFingerAndGoesBackOnRelease) {
     // Moves after the release reach no tool.
     s.tray->move({320, 430});
     EXPECT_EQ(s.calls.size(), 4u);
+}
+
+TEST(ToolTray, ReleasedItFliesBackOntoItsIconThatShowsAgainBeforeItLands) {
+    TrayScene s;
+    s.addTool({.icon = s.icon, .inHand = s.hand, .whileHeld = IconWhileHeld::Hidden,
+               .back = {.flySeconds = 0.5f, .iconSeconds = 0.4f}});
+    s.tray->pickAt(kIconAt);
+    s.tray->move({600, 150});
+    s.tray->release();
+    EXPECT_EQ(s.tray->current(), 0);
+    EXPECT_EQ(s.hand->position(), Vec2(600, 150)) << "it leaves from the finger";
+    s.game.run(0.25f);
+    EXPECT_NEAR(s.hand->position().x, 400, 1) << "halfway";
+    EXPECT_EQ(s.icon->opacity(), 0);
+    s.game.run(0.2f);
+    EXPECT_EQ(s.icon->opacity(), ToolTray::kAvailable);
+    EXPECT_NE(s.hand->position(), kFar);
+    s.game.run(0.1f);
+    EXPECT_EQ(s.hand->position(), kFar) << "landed, it rests";
+
+    // Taken again mid-flight, it stays in the hand.
+    s.tray->pickAt(kIconAt);
+    s.tray->move({600, 150});
+    s.tray->release();
+    s.game.run(0.25f);
+    s.tray->pick(1);
+    s.tray->move({300, 300});
+    s.game.run(0.5f);
+    EXPECT_EQ(s.hand->position(), Vec2(300, 300));
+}
+
+TEST(ToolTray, LetGoLeavesThePictureWhereItIsAndTheIconAsItIs) {
+    TrayScene s;
+    s.addTool({.icon = s.icon, .inHand = s.hand, .whileHeld = IconWhileHeld::Hidden});
+    s.tray->pickAt(kIconAt);
+    s.tray->move({300, 400});
+    s.tray->letGo();
+    s.tray->release();
+    EXPECT_EQ(s.tray->current(), 0);
+    EXPECT_EQ(s.hand->position(), Vec2(300, 400));
+    EXPECT_EQ(s.icon->opacity(), 0);
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"pick", "move 300"}));
 }
 
 TEST(ToolTray, PutAwayEndsAToolWithoutReleasingIt) {
