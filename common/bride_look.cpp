@@ -1,5 +1,6 @@
 // The bride's look parts, their pictures and their selections.
 #include "common/bride_look.h"
+#include "common/numbered_name.h"
 
 #include "common/game_common.h"
 
@@ -24,18 +25,6 @@ const std::array<LookPartInfo, kLookPartCount> kParts{{
 
 const LookPartInfo& lookPartInfo(LookPart part) { return kParts.at(static_cast<size_t>(part)); }
 
-std::string numberedPicture(const char* pattern, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
-
-std::string numberedPicture(const char* pattern, int first, int second) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, first, second);
-    return name;
-}
-
 kite::Sprite* createLookSprite(kite::Node* parent, LookPart part, kite::Vec2 position, int depth) {
     const LookPartInfo& info = lookPartInfo(part);
     kite::Sprite* sprite = createSprite(parent, info.defaultFile, position, depth, 1.0f, 1.0f);
@@ -45,7 +34,7 @@ kite::Sprite* createLookSprite(kite::Node* parent, LookPart part, kite::Vec2 pos
 
 void wearLookItem(kite::Sprite* sprite, LookPart part, int item) {
     const LookPartInfo& info = lookPartInfo(part);
-    sprite->setTexture(numberedPicture(info.itemPattern, item));
+    sprite->setTexture(numberedName(info.itemPattern, item));
     sprite->setVisible(true);
     *info.selection = item;
 }
@@ -53,7 +42,7 @@ void wearLookItem(kite::Sprite* sprite, LookPart part, int item) {
 void applyLookSelection(kite::Sprite* sprite, LookPart part) {
     const LookPartInfo& info = lookPartInfo(part);
     if (*info.selection <= 0) return;
-    sprite->setTexture(numberedPicture(info.itemPattern, *info.selection));
+    sprite->setTexture(numberedName(info.itemPattern, *info.selection));
     sprite->setVisible(true);
 }
 

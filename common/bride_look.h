@@ -28,10 +28,6 @@ struct LookPartInfo {
 
 const LookPartInfo& lookPartInfo(LookPart part);
 
-// A picture name with one or two numbers in place of its %d.
-std::string numberedPicture(const char* pattern, int number);
-std::string numberedPicture(const char* pattern, int first, int second);
-
 // The part's sprite in its default state, added to `parent` at `depth`.
 kite::Sprite* createLookSprite(kite::Node* parent, LookPart part, kite::Vec2 position, int depth);
 // Shows item `item` (1..10) on the part's sprite and stores it in the part's global.

@@ -18,15 +18,6 @@ void goTo(const LevelExit& exit) {
 LevelFrame::LevelFrame(const SceneValues& values, const LevelChrome& chrome)
     : SceneFrame(values), chrome_(chrome) {}
 
-kite::Vec2 topPlacePosition(const TopPlace& place, kite::Size design, float offset) {
-    return {place.fromRight ? design.width - place.x : place.x,
-            design.height - place.belowTop + offset};
-}
-
-kite::Vec2 buttonPosition(const ButtonLook& look, kite::Size design, float offset, bool tall) {
-    return topPlacePosition(tall && look.tallPlace ? *look.tallPlace : look.place, design, offset);
-}
-
 kite::Vec2 LevelFrame::topPlace(const TopPlace& place) const {
     return topPlacePosition(place, designSize(), offset_);
 }

@@ -28,7 +28,9 @@ struct TopPlace {
 };
 
 // Where `place` lies in a design of size `design` with the tall-screen offset `offset`.
-kite::Vec2 topPlacePosition(const TopPlace& place, kite::Size design, float offset);
+constexpr kite::Vec2 topPlacePosition(const TopPlace& place, kite::Size design, float offset) {
+    return {place.fromRight ? design.width - place.x : place.x, design.height - place.belowTop + offset};
+}
 
 struct ButtonLook {
     TopPlace place;
@@ -37,7 +39,9 @@ struct ButtonLook {
 };
 
 // Where a button stands: its tall place on the tall-screen profile when it has one.
-kite::Vec2 buttonPosition(const ButtonLook& look, kite::Size design, float offset, bool tall);
+constexpr kite::Vec2 buttonPosition(const ButtonLook& look, kite::Size design, float offset, bool tall) {
+    return topPlacePosition(tall && look.tallPlace ? *look.tallPlace : look.place, design, offset);
+}
 
 // What the button does to itself when pressed.
 enum class ExitPress {

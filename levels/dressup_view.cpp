@@ -1,6 +1,7 @@
 // The bride's dress-up: her full figure with the made-up head, the category column, the
 // item panel and the choices.
 #include "levels/dressup_view.h"
+#include "common/numbered_name.h"
 
 #include "common/blink.h"
 #include "common/game_common.h"
@@ -16,9 +17,7 @@ void DressupView::buildContent() {
     background_ = createSprite(this, "GDV_BG.png", {design.width / 2, design.height / 2}, 0, 1, 1);
     CreateCharacter();
 
-    panels_ = std::make_unique<DressupPanels>(*this, panelsSpec(),
-                                              [this](float seconds) { HoldTouchOFF(seconds); });
-    panels_->onChoose = [this](int, int) { ChangeCharacterItem(); };
+    makePanels(panelsSpec());
     CreateBottomPanel();
     CreateSidePanel();
 
@@ -63,7 +62,7 @@ DressupSpec DressupView::panelsSpec() {
     ItemSide& items = spec.items;
     items.items = 10;
     items.thumbnailFile = [](int c, int i) {
-        return numberedPicture(kCategoryTable.at(static_cast<size_t>(c - 1)).thumbnail, i);
+        return numberedName(kCategoryTable.at(static_cast<size_t>(c - 1)).thumbnail, i);
     };
     items.slots.assign(kSlots.begin(), kSlots.end());
     for (const Category& category : kCategoryTable) items.shownScales.push_back(category.thumbnailScale);
@@ -83,27 +82,13 @@ DressupSpec DressupView::panelsSpec() {
     return spec;
 }
 
-void DressupView::CreateBottomPanel() { panels_->createCategoryPanel(); }
-void DressupView::CreateSidePanel() { panels_->createItemPanel(); }
-void DressupView::BPNextPreviousManage() { panels_->showCategoryPage(); }
-void DressupView::BottomPanelTouchManage() { panels_->showItemPage(); }
 void DressupView::InitMaintain() { applyLookSelections(looks_); }
 
-void DressupView::touchBegan(const kite::Touch&) {
-    touchButtons(touchPoint_);
-    panels_->touchBegan(touchPoint_);
-}
+void DressupView::wearItem(int, int) { ChangeCharacterItem(); }
 
 void DressupView::ChangeCharacterItem() {
     const int category = panels_->currentCategory();
     const Category& row = kCategoryTable.at(static_cast<size_t>(category - 1));
     setParticle(this, row.sparkle, false);
     wearLookItem(lookSprite(row.part), row.part, panels_->selectedItem());
-    used_.mark(category - 1);
-}
-
-void DressupView::levelDone() {
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, true);
-    revealNext();
 }

@@ -6,14 +6,12 @@
 #pragma once
 
 #include "common/bride_look.h"
-#include "common/completion.h"
-#include "common/dressup_panels.h"
-#include "common/level_frame.h"
+#include "common/dressup_level.h"
 
 #include <array>
 #include <memory>
 
-class DressupView : public SceneOf<DressupView, LevelFrame> {
+class DressupView : public SceneOf<DressupView, DressupLevel> {
 public:
     static constexpr SceneValues kValues{
         .className = "DressupView", .whichLevel = 8, .registrationDelay = 2.0f,
@@ -89,29 +87,20 @@ public:
     DressupView() : SceneOf(kValues, kChrome) {}
 
     void CreateCharacter();
-    void CreateBottomPanel();
-    void CreateSidePanel();
     void InitMaintain();
-    void BPNextPreviousManage();
-    void BottomPanelTouchManage();
     void ChangeCharacterItem();
 
-    const DressupPanels& panels() const { return *panels_; }
     kite::Sprite* lookSprite(LookPart part) const { return ::lookSprite(looks_, part); }
 
 protected:
     void buildContent() override;
-    void touchBegan(const kite::Touch& touch) override;
+    void wearItem(int category, int item) override;
 
 private:
     static DressupSpec panelsSpec();
-    void levelDone();
 
-    std::unique_ptr<DressupPanels> panels_;
     kite::Node* bodyLayer_ = nullptr;
     kite::Node* headLayer_ = nullptr;
     kite::Sprite* closedEyes_ = nullptr;
     BrideLooks looks_{};
-    // An item of every category applied this visit: the next button grows in, once.
-    Completion used_{kCategories, [this] { levelDone(); }};
 };

@@ -1,5 +1,6 @@
 // The bride's makeup: her head, the category strip, the item panel and the choices.
 #include "levels/makeup_view.h"
+#include "common/numbered_name.h"
 
 #include "common/game_common.h"
 
@@ -15,9 +16,7 @@ void MakeupView::buildContent() {
     background_ = createSprite(this, "MV_BG.jpg", {design.width / 2, design.height / 2}, 0, 1, 1);
     CreateCharacter();
 
-    panels_ = std::make_unique<DressupPanels>(*this, panelsSpec(),
-                                              [this](float seconds) { HoldTouchOFF(seconds); });
-    panels_->onChoose = [this](int, int) { ChangeCharacterItem(); };
+    makePanels(panelsSpec());
     CreateBottomPanel();
     CreateSidePanel();
 
@@ -37,7 +36,7 @@ DressupSpec MakeupView::panelsSpec() const {
     DressupSpec spec;
     CategorySide& strip = spec.categories;
     strip.count = kCategories;
-    strip.buttonFile = [](int c) { return numberedPicture("MV_panel_tools_%d.png", c); };
+    strip.buttonFile = [](int c) { return numberedName("MV_panel_tools_%d.png", c); };
     for (const Category& category : kCategoryTable)
         strip.positions.push_back({category.button.x, category.button.y - offset_});
     strip.initialScales.assign(kCategories, 0.0f);
@@ -50,7 +49,7 @@ DressupSpec MakeupView::panelsSpec() const {
 
     ItemSide& items = spec.items;
     items.items = 10;
-    items.thumbnailFile = [](int c, int i) { return numberedPicture("MV_panelItem_%d_%d.png", c, i); };
+    items.thumbnailFile = [](int c, int i) { return numberedName("MV_panelItem_%d_%d.png", c, i); };
     items.slots.assign(kItemSlots.begin(), kItemSlots.end());
     items.initialThumbnailScale = 0.0f;
     items.start = kItemPanelStart;
@@ -71,19 +70,13 @@ void MakeupView::CreateBottomPanel() {
     panels_->createCategoryPanel();
 }
 
-void MakeupView::CreateSidePanel() { panels_->createItemPanel(); }
-void MakeupView::BPNextPreviousManage() { panels_->showCategoryPage(); }
-void MakeupView::BottomPanelTouchManage() { panels_->showItemPage(); }
 void MakeupView::InitMaintain() { applyLookSelections(looks_); }
 
 kite::Sprite* MakeupView::lookSprite(int category) const {
     return ::lookSprite(looks_, kCategoryTable.at(static_cast<size_t>(category - 1)).part);
 }
 
-void MakeupView::touchBegan(const kite::Touch&) {
-    touchButtons(touchPoint_);
-    panels_->touchBegan(touchPoint_);
-}
+void MakeupView::wearItem(int, int) { ChangeCharacterItem(); }
 
 void MakeupView::ChangeCharacterItem() {
     const int category = panels_->currentCategory();
@@ -94,11 +87,4 @@ void MakeupView::ChangeCharacterItem() {
     setParticle(this, kSparkle, false);
     if (category == kEyeColourCategory) setParticle(this, kEyeColourSparkle, false);
     wearLookItem(lookSprite(category), kCategoryTable.at(static_cast<size_t>(category - 1)).part, item);
-    used_.mark(category - 1);
-}
-
-void MakeupView::levelDone() {
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, true);
-    revealNext();
 }

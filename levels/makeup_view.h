@@ -5,14 +5,12 @@
 #pragma once
 
 #include "common/bride_look.h"
-#include "common/completion.h"
-#include "common/dressup_panels.h"
-#include "common/level_frame.h"
+#include "common/dressup_level.h"
 
 #include <array>
 #include <memory>
 
-class MakeupView : public SceneOf<MakeupView, LevelFrame> {
+class MakeupView : public SceneOf<MakeupView, DressupLevel> {
 public:
     static constexpr SceneValues kValues{
         .className = "MakeupView", .whichLevel = 7, .registrationDelay = 1.0f,
@@ -77,27 +75,19 @@ public:
 
     void CreateCharacter();
     void CreateBottomPanel();
-    void CreateSidePanel();
     void InitMaintain();
-    void BPNextPreviousManage();
-    void BottomPanelTouchManage();
     void ChangeCharacterItem();
 
-    const DressupPanels& panels() const { return *panels_; }
     kite::Sprite* lookSprite(int category) const;
 
 protected:
     void buildContent() override;
-    void touchBegan(const kite::Touch& touch) override;
+    void wearItem(int category, int item) override;
 
 private:
     DressupSpec panelsSpec() const;
-    void levelDone();
 
-    std::unique_ptr<DressupPanels> panels_;
     kite::Node* characterLayer_ = nullptr;
     kite::Sprite* strip_ = nullptr;
     BrideLooks looks_{};
-    // An item of every category applied this visit: the next button shows, once.
-    Completion used_{kCategories, [this] { levelDone(); }};
 };

@@ -5,6 +5,7 @@
 #include "bride_play.h"
 
 #include "common/bride_look.h"
+#include "common/numbered_name.h"
 #include "common/game_common.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 GameRun play(const DressupPlay& p) { return runLevel(&DressupView::createScene, p.script); }
 
 std::string thumb(int c, int i) {
-    return numberedPicture(DressupView::kCategoryTable.at(static_cast<size_t>(c - 1)).thumbnail, i);
+    return numberedName(DressupView::kCategoryTable.at(static_cast<size_t>(c - 1)).thumbnail, i);
 }
 const char* button(int c) { return DressupView::kCategoryTable.at(static_cast<size_t>(c - 1)).button; }
 

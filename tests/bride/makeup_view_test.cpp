@@ -5,6 +5,7 @@
 #include "bride_play.h"
 
 #include "common/bride_look.h"
+#include "common/numbered_name.h"
 #include "common/game_common.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 GameRun play(const MakeupPlay& p) { return runLevel(&MakeupView::createScene, p.script); }
 
 
-std::string thumb(int c, int i) { return numberedPicture("MV_panelItem_%d_%d.png", c, i); }
+std::string thumb(int c, int i) { return numberedName("MV_panelItem_%d_%d.png", c, i); }
 
 // One item of each of the categories `from`..`to`.
 MakeupPlay categories(int from, int to, MakeupPlay p = {}) {
@@ -120,7 +121,7 @@ TEST(MakeupPages, DimmedArrowsAtTheEndsDoNothing) {
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(dumps[0].only(thumb(1, i)).scale.x, 0.0f);
     // Category page 0: buttons 1 and 2 shown, the previous arrow dimmed.
     for (int c = 1; c <= 10; ++c)
-        EXPECT_EQ(dumps[1].only(numberedPicture("MV_panel_tools_%d.png", c)).scale.x, c <= 2 ? 1.0f : 0.0f) << c;
+        EXPECT_EQ(dumps[1].only(numberedName("MV_panel_tools_%d.png", c)).scale.x, c <= 2 ? 1.0f : 0.0f) << c;
     // Item page 0 after the dimmed up arrow: items 1 to 3.
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(dumps[2].only(thumb(1, i)).scale.x, i <= 3 ? 1.0f : 0.0f) << i;
     // Item page 3 after the dimmed down arrow: item 10 alone, at slot 1.
@@ -128,7 +129,7 @@ TEST(MakeupPages, DimmedArrowsAtTheEndsDoNothing) {
     EXPECT_EQ(dumps[3].only(thumb(1, 10)).position, makeupItemSlot(1));
     // Category page 4 after the dimmed next arrow: buttons 9 and 10.
     for (int c = 1; c <= 10; ++c)
-        EXPECT_EQ(dumps[4].only(numberedPicture("MV_panel_tools_%d.png", c)).scale.x, c >= 9 ? 1.0f : 0.0f) << c;
+        EXPECT_EQ(dumps[4].only(numberedName("MV_panel_tools_%d.png", c)).scale.x, c >= 9 ? 1.0f : 0.0f) << c;
 }
 
 TEST(MakeupExits, ButtonsAndTheBackKeyWithTheRandomWait) {

@@ -1,0 +1,32 @@
+// The dress-up level: panels, choices, the used categories and the completion.
+#include "common/dressup_level.h"
+
+#include "common/game_common.h"
+
+void DressupLevel::makePanels(DressupSpec spec) {
+    used_ = std::make_unique<Completion>(spec.categories.count, [this] {
+        revealNext();
+        const kite::Size design = designSize();
+        setParticle(this, {design.width / 2, design.height / 2}, true);
+    });
+    panels_ = std::make_unique<DressupPanels>(*this, std::move(spec),
+                                              [this](float seconds) { HoldTouchOFF(seconds); });
+    panels_->onChoose = [this](int category, int item) {
+        wearItem(category, item);
+        used_->mark(category - 1);
+    };
+}
+
+bool DressupLevel::categoryUsed(int category) const {
+    return used_ != nullptr && used_->marked(category - 1);
+}
+
+void DressupLevel::CreateBottomPanel() { panels_->createCategoryPanel(); }
+void DressupLevel::CreateSidePanel() { panels_->createItemPanel(); }
+void DressupLevel::BPNextPreviousManage() { panels_->showCategoryPage(); }
+void DressupLevel::BottomPanelTouchManage() { panels_->showItemPage(); }
+
+void DressupLevel::touchBegan(const kite::Touch&) {
+    touchButtons(touchPoint_);
+    panels_->touchBegan(touchPoint_);
+}
