@@ -26,7 +26,3 @@ bool Completion::mark(int step) {
 bool Completion::marked(int step) const {
     return step >= 0 && step < steps() && done_[static_cast<size_t>(step)];
 }
-
-int Completion::markedCount() const {
-    return static_cast<int>(std::count(done_.begin(), done_.end(), true));
-}

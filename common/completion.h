@@ -19,7 +19,6 @@ public:
     // Marks `step` done; returns true when this mark completed the level.
     bool mark(int step);
     bool marked(int step) const;
-    int markedCount() const;
     int steps() const { return static_cast<int>(done_.size()); }
     bool complete() const { return complete_; }
 

@@ -17,10 +17,6 @@ void DressupLevel::makePanels(DressupSpec spec) {
     };
 }
 
-bool DressupLevel::categoryUsed(int category) const {
-    return used_ != nullptr && used_->marked(category - 1);
-}
-
 void DressupLevel::CreateBottomPanel() { panels_->createCategoryPanel(); }
 void DressupLevel::CreateSidePanel() { panels_->createItemPanel(); }
 void DressupLevel::BPNextPreviousManage() { panels_->showCategoryPage(); }

@@ -25,8 +25,6 @@ public:
     using LevelFrame::LevelFrame;
 
     const DressupPanels& panels() const { return *panels_; }
-    // An item of `category` was chosen this visit.
-    bool categoryUsed(int category) const;
 
     void CreateBottomPanel();        // the category buttons
     void CreateSidePanel();          // the item panel

@@ -190,11 +190,11 @@ void DressupPanels::showItemPage() {
         }
     }
     itemPages_.showEnds(previousArrow_, nextArrow_);
-    firstShown_ = itemPaging_.first(itemPages_.page());
-    lastShown_ = itemPaging_.last(itemPages_.page());
     if (currentCategory_ == 0) return;
     const float grown = scaleAt(side.shownScales, currentCategory_, 1.0f);
-    for (int i = firstShown_; i <= lastShown_; ++i) {
+    const int first = itemPaging_.first(itemPages_.page());
+    const int last = itemPaging_.last(itemPages_.page());
+    for (int i = first; i <= last; ++i) {
         thumbnail(currentCategory_, i)
             ->runAction(kite::act::elasticOut(kite::act::scaleTo(side.growSeconds, grown),
                                               side.growPeriod));

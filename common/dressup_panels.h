@@ -129,8 +129,6 @@ public:
     int currentCategory() const { return currentCategory_; }
     int itemPage() const { return itemPages_.page(); }
     int categoryPage() const { return categoryPages_.page(); }
-    int firstShownItem() const { return firstShown_; }
-    int lastShownItem() const { return lastShown_; }
     int selectedItem() const { return selectedItem_; }
     bool categoryMode() const;
     bool usable() const { return usable_; }
@@ -140,9 +138,6 @@ public:
     kite::Sprite* thumbnail(int category, int item) const;
     kite::Sprite* nextArrow() const { return nextArrow_; }
     kite::Sprite* previousArrow() const { return previousArrow_; }
-    kite::Sprite* closeButton() const { return close_; }
-    kite::Sprite* categoryNextArrow() const { return categoryNext_; }
-    kite::Sprite* categoryPreviousArrow() const { return categoryPrevious_; }
 
 private:
     kite::Sprite* makeSprite(kite::Node& parent, const PanelSprite& look);
@@ -175,8 +170,6 @@ private:
     int currentCategory_ = 0;
     Pager itemPages_;
     Pager categoryPages_;
-    int firstShown_ = 0;
-    int lastShown_ = 0;
     int selectedItem_ = 0;
     bool usable_ = true;           // false: the spec was refused and the panels do nothing
     bool categoriesHome_ = true;   // the category buttons rest in place (category mode)

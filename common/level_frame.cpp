@@ -18,10 +18,6 @@ void goTo(const LevelExit& exit) {
 LevelFrame::LevelFrame(const SceneValues& values, const LevelChrome& chrome)
     : SceneFrame(values), chrome_(chrome) {}
 
-kite::Vec2 LevelFrame::topPlace(const TopPlace& place) const {
-    return topPlacePosition(place, designSize(), offset_);
-}
-
 kite::Sprite* LevelFrame::createMenuButton() {
     menuButton_ = createSprite(this, "setting_Menu.png",
                                buttonPosition(chrome_.menu, designSize(), offset_, isIphone5),

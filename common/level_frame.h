@@ -104,7 +104,6 @@ public:
 protected:
     kite::Sprite* createMenuButton();
     kite::Sprite* createNextButton();
-    kite::Vec2 topPlace(const TopPlace& place) const;
 
     // The menu button, then the next button once revealed; true when one of them took the
     // touch.

@@ -62,7 +62,6 @@ public:
     kite::Rect drawTexture(const kite::Touch& touch, kite::Vec2 offset);
 
     bool painting() const { return tools_->current() != 0; }
-    int coveredCount() const { return checkPoints_->count(); }
 
 protected:
     void buildContent() override;
