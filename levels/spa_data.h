@@ -178,8 +178,11 @@ inline constexpr std::array<Page, kPageCount> kPages = {{
 
 // The face's places are shared with the art pack's fit tests (common/face_places.h).
 inline constexpr const char* kDarkPartFile = "SV_eyeDarkPart_%d.png";   // 1, 2
-// A cucumber laid on an eye sits this far above its dark circle.
+// A cucumber laid on an eye sits this far above its dark circle, over the eyes.
 inline constexpr kite::Vec2 kCucumberOnEye{0, 25};
+inline constexpr int kOnEyeDepth = 8;
+// A tool in hand passes over the face, under the water and steam.
+inline constexpr int kInHandDepth = 10;
 
 // Timings.
 inline constexpr float kRegistrationSeconds = 2.0f;

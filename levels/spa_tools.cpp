@@ -11,8 +11,6 @@
 #include <string>
 
 namespace {
-constexpr int kInHandDepth = 10;
-constexpr int kOnEyeDepth = 8;
 constexpr std::uint8_t kShowsWater = 255;
 constexpr std::uint8_t kPresent = 255;        // a pimple or hair still on the face
 constexpr std::uint8_t kBeingRemoved = 254;
@@ -36,7 +34,7 @@ void SpaView::addTool(int tool) {
     tools_->add({.icon = icon(tool),
                  .inHand = inHand(tool),
                  .handShift = [this] { return adjustPosition(); },
-                 .handDepth = kInHandDepth,
+                 .handDepth = spa::kInHandDepth,
                  .gate = PickGate::Shown,   // page 5 shows its icons smaller
                  .whileHeld = IconWhileHeld::Hidden,
                  .back = {.flySeconds = spa::kReturnSeconds, .iconSeconds = spa::kIconBackSeconds},
@@ -50,7 +48,7 @@ void SpaView::pickTool(int tool) {
     // Centred on the finger for now, as if no tool were held: the first move gives it its grip.
     kite::Sprite* hand = inHand(tool);
     hand->setPosition(touchPoint_ + kite::Vec2{0, offset_ / 3});
-    hand->setDepth(kInHandDepth);
+    hand->setDepth(spa::kInHandDepth);
     soundTimer_->stopAllActions();
     startTool(tool);
 }
@@ -242,7 +240,7 @@ void SpaView::useCucumber(int tool) {
         playSound("Color fill tap.mp3");
         stopEyeBlink(false);
         eyeCovered_[eye] = true;
-        cucumber->setDepth(kOnEyeDepth);
+        cucumber->setDepth(spa::kOnEyeDepth);
         cucumber->setPosition(darkParts_[eye]->position() + spa::kCucumberOnEye);
         reSetWhichTool();   // it stays on the eye, no longer in hand
         break;

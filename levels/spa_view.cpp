@@ -6,7 +6,6 @@
 #include "common/game_common.h"
 #include "common/numbered_name.h"
 
-
 namespace {
 constexpr int kPaintDepth = 3;
 constexpr int kEyesDepth = 8;
@@ -15,7 +14,6 @@ constexpr int kPanelDepth = 5;
 constexpr int kArrowDepth = 1;
 constexpr int kIconDepth = 5;
 constexpr int kBottleDepth = 0;
-constexpr int kInHandDepth = 10;
 constexpr int kWaterDepth = 11;
 constexpr int kLightDepth = 9;
 constexpr float kDropStartScale = 0.2f;
@@ -111,7 +109,7 @@ void SpaView::createPanel() {
             bottles_[i] = createSprite(panel_, spa::kBottles[i].file, spa::kBottles[i].at,
                                        kBottleDepth, 1, 1);
         }
-        inHand_[i] = createSprite(this, tool.inHand, kParking, kInHandDepth, 1, 1);
+        inHand_[i] = createSprite(this, tool.inHand, kParking, spa::kInHandDepth, 1, 1);
         addTool(t);
     }
     createParticles();
@@ -195,10 +193,6 @@ void SpaView::stopEyeBlink(bool open) {
 
 kite::Vec2 SpaView::toPanel(kite::Vec2 layerPoint) const {
     return panel_->toNodeSpace(toWorldSpace(layerPoint));
-}
-
-kite::Vec2 SpaView::iconInScene(int tool) const {
-    return toNodeSpace(panel_->toWorldSpace(icon(tool)->position()));
 }
 
 void SpaView::touchBegan(const kite::Touch&) {

@@ -35,7 +35,7 @@ public:
 
     void createCharacter();
     void createPanel();
-    // Shows page panelPage() and resets the mask painting, the cucumbers and the drops.
+    // Shows the current page and resets the mask painting, the cucumbers and the drops.
     void setPanel();
     // The tool in hand (-1: none), on the tray where tool i is number i + 1.
     int currentTool() const { return tools_->current() - 1; }
@@ -69,7 +69,6 @@ private:
     void startDropPulse(int drop);
     void completeSpa();
     kite::Vec2 toPanel(kite::Vec2 layerPoint) const;
-    kite::Vec2 iconInScene(int tool) const;
 
     // The tools (spa_tools.cpp).
     void addTool(int tool);

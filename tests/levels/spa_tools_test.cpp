@@ -177,19 +177,16 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
         {"off the face halfway", "wait 0.6\n" + offFace + onFace + "wait 0.6\n", false},
         {"let go early", "wait 0.6\n", false},
     };
-    const struct {
-        int tool, page;
-        const char* loop;
-    } tools[] = {{6, 2, "blower.mp3"}, {16, 5, "View Complate Particle.mp3"}, {17, 5, "View Complate Particle.mp3"}};
-    for (const auto& tool : tools) {
+    for (int tool : {6, 16, 17}) {
+        const spa::Tool& data = spa::kTools[static_cast<size_t>(tool)];
         for (const auto& hold : holds) {
-            SCOPED_TRACE(std::to_string(tool.tool) + ", " + hold.name);
-            const kite::Vec2 finger = fingerFor(tool.tool, kSpaMaskAt);
-            const GameRun run = play(toPage(tool.page) + "down " + xy(iconPoint(tool.tool)) + "\n" + moveTo(finger) +
+            SCOPED_TRACE(std::to_string(tool) + ", " + hold.name);
+            const kite::Vec2 finger = fingerFor(tool, kSpaMaskAt);
+            const GameRun run = play(toPage(data.page) + "down " + xy(iconPoint(tool)) + "\n" + moveTo(finger) +
                                       hold.held + "up " + xy(finger) + "\nwait 1.5\n");
             ASSERT_EQ(run.status, 0);
             EXPECT_EQ(run.count("particle", kToolDone), hold.finishes ? 1 : 0);
-            const long loop = effectId(run, tool.loop);
+            const long loop = effectId(run, data.loopSound);
             ASSERT_GT(loop, 0);
             EXPECT_EQ(run.count("sfx-stop", std::to_string(loop)), 1) << "the loop stops once, finished or not";
         }
