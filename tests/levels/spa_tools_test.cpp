@@ -98,17 +98,19 @@ TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
     }
 }
 
-TEST(SpaMasks, LeavingAPageMidMaskClearsThePaintingAndItsBrushedZones) {
-    const std::string bare = shotPath("spa_bare"), painted = shotPath("spa_painted"), again = shotPath("spa_again");
+TEST(SpaMasks, ABrushTakenUpAgainKeepsItsPaintingLeavingThePageClearsIt) {
+    const std::string bare = shotPath("spa_bare"), painted = shotPath("spa_painted"), taken = shotPath("spa_taken"),
+                      again = shotPath("spa_again");
     const std::vector<kite::Vec2> firstHalf(kSpaDrops.begin(), kSpaDrops.begin() + 4);
     const std::vector<kite::Vec2> secondHalf(kSpaDrops.begin() + 4, kSpaDrops.end());
-    const GameRun run = play("shot " + bare + "\n" + drag(0, firstHalf) + "shot " + painted + "\n" + forward() +
-                              back() + "shot " + again + "\n" + drag(0, secondHalf));
+    const GameRun run = play("shot " + bare + "\n" + drag(0, firstHalf) + "shot " + painted + "\n" + drag(0, {kAside}) +
+                              "shot " + taken + "\n" + forward() + back() + "shot " + again + "\n" + drag(0, secondHalf));
     ASSERT_EQ(run.status, 0);
-    const kite::Image a = readShot(bare), b = readShot(painted), c = readShot(again);
+    const kite::Image a = readShot(bare), b = readShot(painted), t = readShot(taken), c = readShot(again);
     for (size_t d = 0; d < 4; ++d) {
         SCOPED_TRACE(d);
         EXPECT_GT(colourDistance(pixelAt(a, kSpaDrops[d]), pixelAt(b, kSpaDrops[d])), 60) << "the mask shows";
+        EXPECT_LT(colourDistance(pixelAt(b, kSpaDrops[d]), pixelAt(t, kSpaDrops[d])), 12) << "and stays";
         EXPECT_LT(colourDistance(pixelAt(a, kSpaDrops[d]), pixelAt(c, kSpaDrops[d])), 12) << "and is gone again";
     }
     EXPECT_EQ(run.count("particle", kToolDone), 0) << "the zones brushed before leaving count no more";
