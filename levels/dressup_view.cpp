@@ -1,10 +1,10 @@
 // The bride's dress-up: her full figure with the made-up head, the category column, the
 // item panel and the choices.
 #include "levels/dressup_view.h"
-#include "common/numbered_name.h"
 
 #include "common/blink.h"
 #include "common/game_common.h"
+#include "common/numbered_name.h"
 
 namespace {
 const char* const kArrow = "setting_next.png";

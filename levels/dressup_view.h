@@ -9,7 +9,6 @@
 #include "common/dressup_level.h"
 
 #include <array>
-#include <memory>
 
 class DressupView : public SceneOf<DressupView, DressupLevel> {
 public:

@@ -1,8 +1,8 @@
 // The bride's makeup: her head, the category strip, the item panel and the choices.
 #include "levels/makeup_view.h"
-#include "common/numbered_name.h"
 
 #include "common/game_common.h"
+#include "common/numbered_name.h"
 
 #include <algorithm>
 

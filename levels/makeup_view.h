@@ -8,7 +8,6 @@
 #include "common/dressup_level.h"
 
 #include <array>
-#include <memory>
 
 class MakeupView : public SceneOf<MakeupView, DressupLevel> {
 public:

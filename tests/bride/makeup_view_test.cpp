@@ -5,8 +5,8 @@
 #include "bride_play.h"
 
 #include "common/bride_look.h"
-#include "common/numbered_name.h"
 #include "common/game_common.h"
+#include "common/numbered_name.h"
 
 #include <gtest/gtest.h>
 
