@@ -159,6 +159,13 @@ TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucu
     }
 }
 
+// How often the effect of this id was stopped.
+int stopsOf(const GameRun& run, const std::string& id) {
+    int stops = 0;
+    for (const TraceEntry& e : run.entries) stops += e.kind == "sfx-stop" && e.text == id;
+    return stops;
+}
+
 // The id the trace gave to the first effect of `file`, or -1.
 long effectId(const GameRun& run, const std::string& file) {
     const int at = run.find("sfx", file + " ");
@@ -190,9 +197,26 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
             EXPECT_EQ(run.count("particle", kToolDone), hold.finishes ? 1 : 0);
             const long loop = effectId(run, data.loopSound);
             ASSERT_GT(loop, 0);
-            EXPECT_EQ(run.count("sfx-stop", std::to_string(loop)), 1) << "the loop stops once, finished or not";
+            EXPECT_EQ(stopsOf(run, std::to_string(loop)), 1) << "the loop stops once, finished or not";
         }
     }
+}
+
+TEST(SpaSounds, AFinishedStepLetsItsRubSoundPlayOut) {
+    // The finish starts an empty-named effect before it stops "the last effect", so the
+    // brush's rub sounds are never cut short; what it stops is the empty one's id.
+    const GameRun run = play(drag(0, overEveryDrop()));
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.count("particle", kToolDone), 1);
+    int rubs = 0;
+    for (const TraceEntry& e : run.entries) {
+        if (e.kind != "sfx" || e.text.rfind("Rub Sound3.mp3 ", 0) != 0) continue;
+        ++rubs;
+        const std::string id = e.text.substr(e.text.rfind(' ') + 1);
+        EXPECT_EQ(stopsOf(run, id), 0) << "rub " << id;
+    }
+    EXPECT_GT(rubs, 0);
+    EXPECT_GT(run.count("sfx", "\"\" "), 0);
 }
 
 TEST(SpaPickers, TweezersTakeEveryHairUnderTheirTipAndBothPickersRestOnceDone) {
