@@ -78,7 +78,7 @@ TEST(MakeupChoices, TenDistinctCategoriesCompleteTheLevelOnce) {
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.completions);
         const Dump dump = run.lastDump();
-        const DumpNode& next = dump.withPicture("setting_next.png").back();
+        const DumpNode next = dump.withPicture("setting_next.png").back();
         EXPECT_EQ(next.position, kMakeupNext);
         EXPECT_EQ(next.opacity, c.completions > 0 ? 255 : 0);
     }
