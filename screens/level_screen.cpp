@@ -9,7 +9,6 @@
 using namespace kite;
 
 namespace {
-constexpr Vec2 kPicturePosition{393, 485};
 }
 
 void LevelScreen::buildContent() {
@@ -24,8 +23,8 @@ void LevelScreen::buildContent() {
         levelPictures_[i] = createSprite(this, file, kPicturePosition, 0, 1, 1);
         levelPictures_[i]->setScale(i == 0 ? 1.0f : 0.0f);
     }
-    nextButton_ = createSprite(this, "setting_next.png", {711, 512}, 0, 1, 1);
-    previousButton_ = createSprite(this, "setting_next.png", {62, 512}, 0, 1, 1);
+    nextButton_ = createSprite(this, "setting_next.png", kNextButtonPlace, 0, 1, 1);
+    previousButton_ = createSprite(this, "setting_next.png", kPreviousButtonPlace, 0, 1, 1);
     previousButton_->setFlippedX(true);
 
     if (whichLevel >= 1 && whichLevel <= kLevelCount) showReturningLevel();

@@ -16,6 +16,11 @@ public:
         .registrationDelay = 2.0f, .inputHold = InputHold::Dispatch, .backgroundStretch = 1.32f,
         .logNumberStart = 0, .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toMainScreen(0.5f)};
+    // Where the level pictures, one at a time, and the two browsing buttons stand.
+    static constexpr kite::Vec2 kPicturePosition{393, 485};
+    static constexpr kite::Vec2 kNextButtonPlace{711, 512};
+    static constexpr kite::Vec2 kPreviousButtonPlace{62, 512};
+
     LevelScreen() : SceneOf(kValues) {}
 
     // Shows the picture at the current index and sets the two buttons' states.

@@ -50,7 +50,7 @@ void MainScreen::buildButtons() {
 
     // Play drops in from above the top left with a spring, and pulses now and then.
     playButton_ = createSprite(this, "MS_play-button.png", {60, 1190 + offset_}, 7, 1, 1);
-    playButton_->runAction(act::elasticOut(act::jumpTo(0.8f, {441, 250}, 50, 1), 0.8f));
+    playButton_->runAction(act::elasticOut(act::jumpTo(0.8f, kPlayButtonPlace, 50, 1), 0.8f));
     playButton_->runAction(act::repeatForever(act::sequence(
         act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f),
         act::rotateTo(0.2f, -5), act::rotateTo(0.2f, 5), act::rotateTo(0.2f, 0),

@@ -12,6 +12,9 @@ public:
         .className = "MainScreen", .whichLevel = 0, .registrationDelay = 2.0f,
         .inputHold = InputHold::Dispatch, .backgroundStretch = 1.32f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);", .backKey = BackKey::quitApp()};
+    // Where the play button comes to rest after dropping in.
+    static constexpr kite::Vec2 kPlayButtonPlace{441, 250};
+
     MainScreen() : SceneOf(kValues) {}
 
 protected:

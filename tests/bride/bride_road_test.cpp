@@ -13,21 +13,7 @@ using namespace testing_support;
 
 namespace {
 
-// Main screen, level screen, browse to picture `number` and tap it; ends as the level
-// fades in (each level's play then waits for its own registration).
-std::string fromLevelScreen(int number) {
-    std::string script = "wait 2.1\ntap 441 250\nwait 3.6\n";
-    for (int i = 1; i < number; ++i) script += "tap 711 512\nwait 1.1\n";
-    return script + "tap 393 485\nwait 1.6\n";
-}
 
-// From the level screen shown again (on the picture of the level left), to picture `number`.
-std::string againFromLevelScreen(int from, int number) {
-    std::string script = "wait 2.1\n";
-    for (int i = from; i > number; --i) script += "tap 62 512\nwait 1.1\n";
-    for (int i = from; i < number; ++i) script += "tap 711 512\nwait 1.1\n";
-    return script + "tap 393 485\nwait 1.6\n";
-}
 
 // All ten makeup categories, blush item 4 and earrings item 2 among them.
 MakeupPlay fullMakeup() {
@@ -38,9 +24,9 @@ MakeupPlay fullMakeup() {
 
 TEST(BrideRoad, TheMakeupOfLevelSevenIsWornInLevelEightAndBack) {
     // Level 7 made up in full, next to level 8: earrings 7 there, menu, level 7 again.
-    const std::string script = fromLevelScreen(7) + fullMakeup().then(tapAt(kMakeupNext) + waitFor(1.1f) + "dump\n").script +
+    const std::string script = startLevelFromTitle(7, 1.6f) + fullMakeup().then(tapAt(kMakeupNext) + waitFor(1.1f) + "dump\n").script +
                                DressupPlay().choose(6, 7).then(tapAt(kDressupMenu)).script +
-                               againFromLevelScreen(8, 7) + MakeupPlay().then("dump\n").choose(1, 2).script;
+                               startLevelFromLevelScreen(8, 7, 1.6f) + MakeupPlay().then("dump\n").choose(1, 2).script;
     const GameRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
     const int makeup = run.findScene("MakeupView");
@@ -77,10 +63,10 @@ std::string wholeSpa() {
 }
 
 TEST(BrideRoad, SpaMakeupAndDressupInARowThenTheSpaClearsTheLook) {
-    const std::string script = fromLevelScreen(6) + wholeSpa() + fullMakeup().then(tapAt(kMakeupNext)).script +
+    const std::string script = startLevelFromTitle(6, 1.6f) + wholeSpa() + fullMakeup().then(tapAt(kMakeupNext)).script +
                                waitFor(1.1f) + "dump\n" + DressupPlay().choose(2, 5).then(tapAt(kDressupMenu)).script +
-                               againFromLevelScreen(8, 6) + spa_play::kReady + tapAt(kSpaMenu) + waitFor(1.6f) +
-                               againFromLevelScreen(6, 8) + "wait 0.5\ndump\n";
+                               startLevelFromLevelScreen(8, 6, 1.6f) + spa_play::kReady + tapAt(kSpaMenu) + waitFor(1.6f) +
+                               startLevelFromLevelScreen(6, 8, 1.6f) + "wait 0.5\ndump\n";
     const GameRun run = runGame(script);
     ASSERT_EQ(run.status, 0);
     const int spa = run.findScene("SpaView");
@@ -111,7 +97,7 @@ TEST(BrideRoad, SpaMakeupAndDressupInARowThenTheSpaClearsTheLook) {
 TEST(BrideRoad, LevelEightsNextLeadsToTheHorseProcession) {
     DressupPlay dress;
     for (int c = 1; c <= DressupView::kCategories; ++c) dress.choose(c, 1);
-    const GameRun run = runGame(fromLevelScreen(8) + dress.then(tapAt(kDressupNext) + waitFor(1.2f)).script);
+    const GameRun run = runGame(startLevelFromTitle(8, 1.6f) + dress.then(tapAt(kDressupNext) + waitFor(1.2f)).script);
     ASSERT_EQ(run.status, 0);
     const int dressup = run.findScene("DressupView");
     ASSERT_GT(dressup, 0);

@@ -16,13 +16,6 @@ namespace {
 
 const kite::Vec2 kNextButton{708, 964 + 130};
 
-// Main screen, level screen, browse to picture `number` and tap it; ends once the level
-// takes touches.
-std::string fromLevelScreen(int number) {
-    std::string script = "wait 2.1\ntap 441 250\nwait 3.6\n";
-    for (int i = 1; i < number; ++i) script += "tap 711 512\nwait 1.1\n";
-    return script + "tap 393 485\nwait 3.8\n";
-}
 
 // The procession from its start to completion: a rocket, then both tools.
 std::string playProcession() {
@@ -62,7 +55,7 @@ TEST(EventsRoad, EachLevelFromTheLevelScreenPlaysToCompletion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        const GameRun run = runGame(fromLevelScreen(c.level) + c.play);
+        const GameRun run = runGame(startLevelFromTitle(c.level) + c.play);
         ASSERT_EQ(run.status, 0);
         const int entered = run.findScene(c.scene);
         ASSERT_GE(entered, 0);
@@ -76,7 +69,7 @@ TEST(EventsRoad, NextButtonsLeadFromTheBridesDressupThroughTheCelebrationsAndBac
     DressupPlay dress;
     for (int c = 1; c <= DressupView::kCategories; ++c) dress.choose(c, 1);
     const kite::Vec2 ritualsNext{718, 964 + 130};
-    const std::string script = fromLevelScreen(8) + dress.script + tapAt(kDressupNext) + waitFor(3.1f) +
+    const std::string script = startLevelFromTitle(8) + dress.script + tapAt(kDressupNext) + waitFor(3.1f) +
                                playProcession() + tapAt(kNextButton) + waitFor(3.1f) + playRituals() + waitFor(1) +
                                tapAt(ritualsNext) + waitFor(3.6f) + playStage() + tapAt(kNextButton) + waitFor(1.5f);
     const GameRun run = runGame(script);

@@ -2,6 +2,7 @@
 // the paint they leave, the tall-screen places and the exits. Every case runs for both
 // scenes; what differs between them is the table below.
 #include "game_run.h"
+#include "script_text.h"
 
 #include "levels/haldi.h"
 #include "levels/men_haldi.h"
@@ -49,6 +50,9 @@ protected:
     // Where the paste leaves the leaf, relative to the finger.
     kite::Vec2 tip() const { return look().stampOffset(pictureSize(look().leafInHand.file)); }
     kite::Vec2 bowl() const { return placed(look().bowl); }
+    // Where the level frame puts the buttons on the tall-screen profile.
+    kite::Vec2 menuButton() const { return buttonPosition(look().chrome.menu, {768, 1024}, kTallOffset, true); }
+    kite::Vec2 nextButton() const { return buttonPosition(look().chrome.next, {768, 1024}, kTallOffset, true); }
     float brushSize() const { return pictureSize("brush.png").width; }
 
     // Two brush-sized boxes centred at a and b meet.
@@ -223,7 +227,7 @@ TEST_P(HaldiStroke, TheBowlLeafStartsAStrokeAndHidesWhileTheLeafIsHeld) {
 }
 
 TEST_P(HaldiStroke, NextIgnoresTapsUntilTheLevelIsComplete) {
-    const std::string next = "tap 708 1094\nwait 1.2\n";
+    const std::string next = tapAt(nextButton()) + waitFor(1.2f);
     const GameRun run = runLevel(maker(), kReady + next + pathScript(fullStroke()) + next);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("sfx", "next level.mp3"), 1);
@@ -241,9 +245,9 @@ struct Exit {
 
 TEST_P(HaldiStroke, ExitsAskForAnAdvertisementOnlyInTheGroomsLevel) {
     const Exit exits[] = {
-        {"menu", "tap 60 1094\nwait 0.2\n", "LevelScreen"},
+        {"menu", tapAt(menuButton()) + waitFor(0.2f), "LevelScreen"},
         {"back", "back\nwait 0.6\n", "LevelScreen"},
-        {"next", pathScript(fullStroke()) + "tap 708 1094\nwait 1.2\n", GetParam().nextScene},
+        {"next", pathScript(fullStroke()) + tapAt(nextButton()) + waitFor(1.2f), GetParam().nextScene},
     };
     for (const Exit& exit : exits) {
         SCOPED_TRACE(exit.name);

@@ -3,6 +3,7 @@
 // does nothing before the level is done and then leads on. Positions and exits come from
 // the levels' own data.
 #include "game_run.h"
+#include "script_text.h"
 
 #include "levels/haldi.h"
 #include "levels/men_dressup.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr float kTallOffset = 130.0f;
 constexpr kite::Size kDesign{768, 1024};
-
-std::string tapAt(kite::Vec2 p) {
-    std::ostringstream out;
-    out << "tap " << p.x << ' ' << p.y << '\n';
-    return out.str();
-}
 
 // One stroke from the bowl with the leaf's tip over every check point in turn.
 std::string haldiStroke(const HaldiLook& look) {

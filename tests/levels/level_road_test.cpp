@@ -2,8 +2,10 @@
 // through a haldi stroke and the groom's dress-up to the next level, and back to the
 // level screen.
 #include "game_run.h"
+#include "script_text.h"
 
 #include "levels/haldi.h"
+#include "levels/men_dressup.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +13,18 @@ using namespace testing_support;
 
 namespace {
 
-// From the main screen to the level screen, then browse to picture `number` and tap it;
-// ends once the level takes touches.
-std::string startFromLevelScreen(int number) {
-    std::string script = "wait 2.1\ntap 441 250\nwait 3.6\n";
-    for (int i = 1; i < number; ++i) script += "tap 711 512\nwait 1.1\n";
-    return script + "tap 393 485\nwait 3.8\n";
-}
-
 // The bride's stroke, with the tip of her leaf over every check point.
 std::vector<kite::Vec2> bridesStroke() {
     const kite::Vec2 tip = Haldi::kLook.stampOffset(pictureSize(Haldi::kLook.leafInHand.file));
-    std::vector<kite::Vec2> path{{394, 110}};
+    std::vector<kite::Vec2> path{{Haldi::kLook.bowl.at.x, Haldi::kLook.bowl.at.y - 130 * Haldi::kLook.bowl.offsetShare}};
     for (kite::Vec2 p : Haldi::kLook.checkPoints) path.push_back(p - tip);
     path.push_back(path.back() + kite::Vec2{0, 60});
     return path;
 }
 
 TEST(LevelRoad, PictureTwoStartsTheBridesHaldiWhoseNextLeadsToTheGroomsDressup) {
-    const GameRun run = runGame(startFromLevelScreen(2) + pathScript(bridesStroke()) + "tap 708 1094\nwait 1.2\n");
+    const kite::Vec2 next = buttonPosition(Haldi::kLook.chrome.next, {768, 1024}, 130, true);
+    const GameRun run = runGame(startLevelFromTitle(2) + pathScript(bridesStroke()) + tapAt(next) + waitFor(1.2f));
     ASSERT_EQ(run.status, 0);
     const int haldi = run.findScene("Haldi");
     ASSERT_GE(haldi, 0);
@@ -47,7 +42,7 @@ TEST(LevelRoad, AShotMidStrokeShowsTurmericAlongTheStrokeOnly) {
     // turmeric-covered bride shows, which is what the stroke must have revealed.
     const std::vector<kite::Vec2> path = bridesStroke();
     auto move = [](kite::Vec2 p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
-    std::string script = startFromLevelScreen(2) + "shot " + before + "\ndown 394 110\n";
+    std::string script = startLevelFromTitle(2) + "shot " + before + "\ndown 394 110\n";
     for (size_t i = 1; i < path.size(); ++i) {
         script += move(path[i]);
         if (i == 11) script += "shot " + during + "\n";
@@ -78,12 +73,14 @@ TEST(LevelRoad, AShotMidStrokeShowsTurmericAlongTheStrokeOnly) {
 // The groom dressed from each of his three categories, first item of each.
 std::string dressTheGroom() {
     std::string script;
-    for (int slot : {720, 517, 315}) {
-        const std::string category = "tap 664 " + std::to_string(slot) + "\nwait 1.1\n";
-        script += category + "tap 664 720\nwait 0.5\ntap 556 828\nwait 0.6\n";
+    for (kite::Vec2 slot : MenDressup::kSlots) {
+        script += tapAt(slot) + waitFor(1.1f) + tapAt(MenDressup::kSlots[0]) + waitFor(0.5f) +
+                  tapAt(MenDressup::kClose.position) + waitFor(0.6f);
     }
     return script;
 }
+
+kite::Vec2 groomsNext() { return buttonPosition(MenDressup::kChrome.next, {768, 1024}, 130, true); }
 
 struct DressupExit {
     const char* name;
@@ -96,14 +93,14 @@ struct DressupExit {
 
 TEST(LevelRoad, PictureThreeStartsTheGroomsDressupWhoseExitsAskForOneAdvertisement) {
     const DressupExit exits[] = {
-        {"dressed, then next", dressTheGroom() + "tap 700 964\nwait 1.2\n", 1, 1, false, true},
+        {"dressed, then next", dressTheGroom() + tapAt(groomsNext()) + waitFor(1.2f), 1, 1, false, true},
         {"back pressed twice at once", "back\nback\nwait 0.6\n", 0, 0, true, false},
-        {"dressed, next, then back in the wait", dressTheGroom() + "tap 700 964\nwait 0.2\nback\nwait 1.0\n", 1, 1,
+        {"dressed, next, then back in the wait", dressTheGroom() + tapAt(groomsNext()) + "wait 0.2\nback\nwait 1.0\n", 1, 1,
          false, true},
     };
     for (const DressupExit& exit : exits) {
         SCOPED_TRACE(exit.name);
-        const GameRun run = runGame(startFromLevelScreen(3) + exit.script);
+        const GameRun run = runGame(startLevelFromTitle(3) + exit.script);
         ASSERT_EQ(run.status, 0);
         const int entered = run.findScene("MenDressup");
         ASSERT_GE(entered, 0);
@@ -120,7 +117,7 @@ TEST(LevelRoad, PictureThreeStartsTheGroomsDressupWhoseExitsAskForOneAdvertiseme
 TEST(LevelRoad, BackFromEachLevelReturnsToTheLevelScreenShowingIt) {
     for (int level : {1, 2, 3}) {
         SCOPED_TRACE(level);
-        const GameRun run = runGame(startFromLevelScreen(level) + "back\nwait 0.8\ndump\n");
+        const GameRun run = runGame(startLevelFromTitle(level) + "back\nwait 0.8\ndump\n");
         ASSERT_EQ(run.status, 0);
         const char* names[] = {"", "MenHaldi", "Haldi", "MenDressup"};
         const int entered = run.findScene(names[level]);

@@ -1,6 +1,7 @@
 // The groom's dress-up played through the runner: choices and completion, growing
 // thumbnails, the page limits, closing and reopening, and the exits' guards.
 #include "game_run.h"
+#include "script_text.h"
 
 #include "levels/men_dressup.h"
 
@@ -11,14 +12,17 @@ using namespace testing_support;
 namespace {
 
 const std::string kReady = "wait 2.1\n";
-const float kSlotY[] = {0, 720, 517, 315};   // slot n at (664, kSlotY[n])
+constexpr float kTallOffset = 130.0f;
 
-std::string openCategory(int c) { return "tap 664 " + std::to_string(int(kSlotY[c])) + "\nwait 1.1\n"; }
-std::string chooseSlot(int s) { return "tap 664 " + std::to_string(int(kSlotY[s])) + "\nwait 0.5\n"; }
-const std::string kClose = "tap 556 828\nwait 0.6\n";
-const std::string kNextPage = "tap 656 167\nwait 1.0\n";
-const std::string kPreviousPage = "tap 656 878\n";
-const std::string kNextButton = "tap 700 964\n";
+kite::Vec2 slot(int n) { return MenDressup::kSlots.at(static_cast<size_t>(n - 1)); }
+std::string openCategory(int c) { return tapAt(slot(c)) + waitFor(1.1f); }
+std::string chooseSlot(int s) { return tapAt(slot(s)) + waitFor(0.5f); }
+const std::string kClose = tapAt(MenDressup::kClose.position) + waitFor(0.6f);
+const std::string kNextPage = tapAt(MenDressup::kNextPage.position) + waitFor(1.0f);
+const std::string kPreviousPage = tapAt(MenDressup::kPreviousPage.position);
+const kite::Vec2 kNextAt = buttonPosition(MenDressup::kChrome.next, {768, 1024}, kTallOffset, true);
+const kite::Vec2 kMenuAt = buttonPosition(MenDressup::kChrome.menu, {768, 1024}, kTallOffset, true);
+const std::string kNextButton = tapAt(kNextAt);
 
 GameRun play(const std::string& script) { return runLevel(&MenDressup::createScene, kReady + script); }
 
@@ -47,8 +51,8 @@ TEST(MenDressupChoices, CompletionNeedsAnItemOfEveryCategoryAndComesOnce) {
         {"two categories", twoCategories, 2, 0},
         {"all three categories", allThree, 3, 1},
         {"more choices after completion", allThree + chooseSlot(1) + kClose + openCategory(1) + chooseSlot(2), 5, 1},
-        {"a thumbnail still growing", openCategory(1) + "tap 656 167\nwait 0.3\n" + chooseSlot(1), 0, 0},
-        {"the same thumbnail once grown", openCategory(1) + "tap 656 167\nwait 0.9\n" + chooseSlot(1), 1, 0},
+        {"a thumbnail still growing", openCategory(1) + tapAt(MenDressup::kNextPage.position) + waitFor(0.3f) + chooseSlot(1), 0, 0},
+        {"the same thumbnail once grown", openCategory(1) + tapAt(MenDressup::kNextPage.position) + waitFor(0.9f) + chooseSlot(1), 1, 0},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,7 +60,7 @@ TEST(MenDressupChoices, CompletionNeedsAnItemOfEveryCategoryAndComesOnce) {
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.count("particle", "ToolCompleteParticle.plist"), c.sparkles);
         EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), c.levelBursts);
-        EXPECT_EQ(at(run.lastDump(), "setting_next.png", {700, 964}).opacity, c.levelBursts > 0 ? 255 : 0);
+        EXPECT_EQ(at(run.lastDump(), "setting_next.png", kNextAt).opacity, c.levelBursts > 0 ? 255 : 0);
     }
 }
 
@@ -130,7 +134,7 @@ TEST(MenDressupExits, ButtonsAndTheBackKeyWithTheirGuards) {
         {"next after completion", complete + kNextButton + "wait 1.0\n", 1, 1, 0, 1},
         {"back during the wait after next", complete + kNextButton + "wait 0.2\nback\nwait 0.3\n", 1, 1, 0, 1},
         {"back pressed twice", "back\nback\nwait 0.6\n", 1, 0, 1, 0},
-        {"menu", "tap 70 1094\nwait 0.2\n", 1, 0, 1, 0},
+        {"menu", tapAt(kMenuAt) + waitFor(0.2f), 1, 0, 1, 0},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,9 +38,7 @@ bool picked(const Dump& dump, int tool) { return iconIn(dump, tool).opacity == 0
 
 TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
     // The level screen's sixth picture, then every page, then the next button.
-    std::string script = "wait 2.1\ntap 441 250\nwait 3.6\n";
-    for (int i = 1; i < 6; ++i) script += "tap 711 512\nwait 1.1\n";
-    script += "tap 393 485\nwait 3.8\n";
+    std::string script = startLevelFromTitle(6);
     for (int page = 0; page < spa::kPageCount; ++page) script += finishPage(page) + forward();
     const GameRun run = runGame(script + "tap " + xy({768 - 60, 1024 - 60 + 130}) + "\nwait 2\n");
     ASSERT_EQ(run.status, 0);

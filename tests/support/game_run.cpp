@@ -7,6 +7,9 @@
 #include "common/bridge_class.h"
 #include "common/game_common.h"
 #include "headless/runner.h"
+#include "screens/level_screen.h"
+#include "screens/main_screen.h"
+#include "script_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -203,10 +206,16 @@ GameRun runGame(const std::string& script, const RunOptions& options) {
                                              []() -> kite::Application& { return appInit(); }));
 }
 
-std::string tapScript(kite::Vec2 point) {
-    std::ostringstream out;
-    out << "tap " << point.x << ' ' << point.y << '\n';
-    return out.str();
+std::string startLevelFromTitle(int number, float settleSeconds) {
+    return "wait 2.1\n" + tapAt(MainScreen::kPlayButtonPlace) + "wait 3.6\n" +
+           startLevelFromLevelScreen(1, number, settleSeconds).substr(std::string("wait 2.1\n").size());
+}
+
+std::string startLevelFromLevelScreen(int from, int number, float settleSeconds) {
+    std::string script = "wait 2.1\n";
+    for (int i = from; i > number; --i) script += tapAt(LevelScreen::kPreviousButtonPlace) + "wait 1.1\n";
+    for (int i = from; i < number; ++i) script += tapAt(LevelScreen::kNextButtonPlace) + "wait 1.1\n";
+    return script + tapAt(LevelScreen::kPicturePosition) + waitFor(settleSeconds);
 }
 
 std::string pathScript(const std::vector<kite::Vec2>& points) {

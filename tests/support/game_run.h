@@ -82,10 +82,15 @@ GameRun runLevel(SceneMaker maker, const std::string& script, const RunOptions& 
 // application, the banner report wired to the bridge).
 GameRun runGame(const std::string& script, const RunOptions& options = {});
 
+// From start-up: the main screen's play button, the level screen browsed to picture
+// `number` and tapped, then `settleSeconds` for the level's fade and registration.
+std::string startLevelFromTitle(int number, float settleSeconds = 3.8f);
+// The level screen shown again on picture `from` (coming back from a level), browsed to
+// picture `number` and tapped.
+std::string startLevelFromLevelScreen(int from, int number, float settleSeconds = 3.8f);
+
 // "path x1 y1 x2 y2 ...\n"
 std::string pathScript(const std::vector<kite::Vec2>& points);
-// "tap x y\n"
-std::string tapScript(kite::Vec2 point);
 
 // A PNG written by `shot`, as premultiplied pixels.
 kite::Image readShot(const std::string& file);
