@@ -44,13 +44,17 @@ if(WEDDING_TESTS)
   add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 endif()
 
+if(EMSCRIPTEN)
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/libcxx_compat.h>")
+endif()
+
 # SDL2 and SDL_mixer have no Debian packages for these targets that install beside the
 # host's: the ARM64 build runs headless, the web page has a backend of its own.
 set(WEDDING_WINDOW OFF)
 
 # A script that runs the target's `wedding` (under the emulator where there is one), for
 # tests that start it as a program.
-if(CMAKE_CROSSCOMPILING_EMULATOR)
+if(CMAKE_CROSSCOMPILING_EMULATOR AND NOT EMSCRIPTEN)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " WEDDING_EMULATOR_LINE)
   set(WEDDING_PROGRAM_WEDDING "${CMAKE_BINARY_DIR}/wedding-emulated")
   file(GENERATE OUTPUT "${WEDDING_PROGRAM_WEDDING}"

@@ -7,10 +7,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 namespace kite {
 namespace {
@@ -94,8 +96,16 @@ public:
     template <class T> bool number(T& v) {
         std::string w;
         if (!(in_ >> w)) return false;
-        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        return ec == std::errc() && end == w.data() + w.size();
+        if constexpr (std::is_floating_point_v<T>) {
+            // Some standard libraries (emscripten's) have from_chars for integers only.
+            char* end = nullptr;
+            if constexpr (std::is_same_v<T, float>) v = std::strtof(w.c_str(), &end);
+            else v = static_cast<T>(std::strtod(w.c_str(), &end));
+            return !w.empty() && end == w.c_str() + w.size();
+        } else {
+            const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+            return ec == std::errc() && end == w.data() + w.size();
+        }
     }
     bool byte(std::uint8_t& v) {
         int i = 0;

@@ -1,0 +1,144 @@
+// The web page in Debian's headless chromium, as a phone opens it: the page is served on
+// 127.0.0.1, the main screen comes up, play is tapped with a touch event, and the level
+// screen must follow, both in the trace the page writes to the console and on the screen,
+// which must look like the runner's shot of the same road. Then the page's other roads into
+// the game: the settings in the browser's storage, the page hidden and shown (background
+// and foreground), the browser's back as the back key, and Escape ending the game.
+//
+//   node browser_test.cjs --page PAGE_DIR --wedding NATIVE_WEDDING --out DIR
+'use strict';
+
+const assert = require('assert');
+const childProcess = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const {chromium} = require('playwright-core');
+const {serve} = require('../../web/serve.cjs');
+const {readPng, meanDifference} = require('./png.cjs');
+
+const kChromium = '/usr/bin/chromium';
+const kViewport = {width: 384, height: 512};   // CSS pixels; twice that in device pixels
+const kPlay = {x: 176.4, y: 347};              // the play button, in CSS pixels
+const kPatience = 60000;
+
+function options() {
+  const argv = process.argv.slice(2), found = {};
+  for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const name of ['page', 'wedding', 'out']) assert(found[name], `--${name} is needed`);
+  return found;
+}
+
+// The runner's shots of the main screen and of the level screen, at the page's size.
+function runnerShots(wedding, out) {
+  const shots = {main: path.join(out, 'runner_main.png'), level: path.join(out, 'runner_level.png')};
+  const script = path.join(out, 'road.script');
+  fs.writeFileSync(script, `wait 2.5\nshot ${shots.main}\ncoords view\ntap 352.8 694\nwait 3\nshot ${shots.level}\n`);
+  childProcess.execFileSync(wedding, ['--headless', '--script', script, '--window', '768x1024',
+                                      '--trace', path.join(out, 'runner.trace')], {stdio: 'inherit'});
+  return {main: readPng(fs.readFileSync(shots.main)), level: readPng(fs.readFileSync(shots.level))};
+}
+
+async function until(what, test, timeout = kPatience) {
+  const end = Date.now() + timeout;
+  while (!test()) {
+    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+async function main() {
+  const args = options();
+  fs.rmSync(args.out, {recursive: true, force: true});
+  fs.mkdirSync(args.out, {recursive: true});
+  const reference = runnerShots(args.wedding, args.out);
+
+  const server = serve({root: path.resolve(args.page), port: 0, lan: false});
+  await new Promise((resolve) => server.once('listening', resolve));
+  const address = server.address();
+  assert.strictEqual(address.address, '127.0.0.1');
+
+  const lines = [], failures = [];   // the page's console, its uncaught errors
+  const browser = await chromium.launch({executablePath: kChromium, headless: true,
+                                         args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required']});
+  try {
+    const context = await browser.newContext({viewport: kViewport, deviceScaleFactor: 2,
+                                              hasTouch: true, isMobile: true});
+    const page = await context.newPage();
+    page.on('console', (message) => lines.push(message.text()));
+    page.on('pageerror', (error) => failures.push(String(error)));
+    const trace = () => lines.filter((l) => l.startsWith('trace ')).map((l) => l.slice(6));
+    const sawScene = (name) => trace().some((l) => l.split(' ')[1] === 'scene' && l.split(' ')[2] === name);
+
+    await page.goto(`http://127.0.0.1:${address.port}/?trace=1`);
+    await until('the main screen', () => sawScene('MainScreen') || failures.length);
+    assert.deepStrictEqual(failures, []);
+    // The title's buttons take touches a moment after the scene starts.
+    await page.waitForTimeout(2500);
+    const mainShot = path.join(args.out, 'page_main.png');
+    await page.screenshot({path: mainShot});
+
+    // A tap that comes before the buttons listen does nothing: tap until the scene changes.
+    const end = Date.now() + kPatience;
+    while (!sawScene('LevelScreen')) {
+      assert(Date.now() < end, 'the level screen never came');
+      await page.touchscreen.tap(kPlay.x, kPlay.y);
+      await until('the level screen', () => sawScene('LevelScreen'), 1500).catch(() => {});
+    }
+    await page.waitForTimeout(2500);   // the fade and the pictures coming in
+    const levelShot = path.join(args.out, 'page_level.png');
+    await page.screenshot({path: levelShot});
+    assert.deepStrictEqual(failures, []);
+
+    const scenes = () => trace().filter((l) => l.split(' ')[1] === 'scene').map((l) => l.split(' ')[2]);
+    assert.deepStrictEqual(scenes(), ['MainScreen', 'LevelScreen'], 'scenes in the trace');
+    assert(trace().some((l) => / music indian\.mp3 loop$/.test(l)), 'the music started');
+
+    const onMain = readPng(fs.readFileSync(mainShot)), onLevel = readPng(fs.readFileSync(levelShot));
+    const sameMain = meanDifference(onMain, reference.main);
+    const sameLevel = meanDifference(onLevel, reference.level);
+    const levelVsMain = meanDifference(onLevel, reference.main);
+    console.log(`mean differences: main ${sameMain.toFixed(2)}, level ${sameLevel.toFixed(2)}, ` +
+                `level against the main screen ${levelVsMain.toFixed(2)}`);
+    assert(sameMain < 8, 'the page shows the main screen as the runner draws it');
+    assert(sameLevel < 8, 'the page shows the level screen as the runner draws it');
+    assert(levelVsMain > 3 * sameLevel, 'the level screen is not the main screen');
+
+    // Start-up's setting is in the browser's storage, as settings text.
+    const stored = await page.evaluate(() => window.localStorage.getItem('wedding/settings'));
+    assert.match(stored || '', /^AdScaleRatio 1$/m);
+
+    // Hidden: the game goes to the background and mutes; shown: it comes back with sound.
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', {value, configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const count = (kind, text) => trace().filter((l) => l.endsWith(` ${kind} ${text}`)).length;
+    await setHidden(true);
+    await until('the muting', () => count('music-volume', '0') === 1 && count('sfx-volume', '0') === 1, 5000);
+    await setHidden(false);
+    await until('the sound back', () => count('music-volume', '1') === 1 && count('sfx-volume', '1') === 1, 5000);
+
+    // The browser's back is the game's back key: the level screen leads to the main screen.
+    await page.evaluate(() => window.history.back());
+    await until('the main screen again', () => scenes().length === 3);
+    assert.deepStrictEqual(scenes(), ['MainScreen', 'LevelScreen', 'MainScreen']);
+
+    // Escape is the back key too: on the main screen it ends the game with status 0.
+    await page.waitForTimeout(2500);
+    await page.keyboard.press('Escape');
+    await until('the end', () => lines.includes('[page] the game ended with status 0'));
+    assert(trace().some((l) => / exit 0$/.test(l)), 'the trace ends with the status');
+    assert(await page.isVisible('#ended'), 'the page says the game has ended');
+    assert.deepStrictEqual(lines.filter((l) => l.startsWith('[audio]')), [], 'every sound decoded');
+    assert.deepStrictEqual(failures, []);
+  } finally {
+    fs.writeFileSync(path.join(args.out, 'page.log'), lines.join('\n') + '\n');
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error && error.stack ? error.stack : String(error));
+  process.exit(1);
+});

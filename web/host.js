@@ -1,0 +1,274 @@
+// The page's side of the game: it sizes the canvas, turns the page's touches, mouse, keys,
+// history and visibility into the game's events, plays the sound through Web Audio and
+// answers the host calls an Android activity would. wedding.js (the compiled game) reaches
+// it as Module.kite.
+//
+// Page options, in the address's query: trace=1 writes the engine trace to the console,
+// seed=N fixes the random numbers, banner=1 shows a stand-in banner and reports it.
+'use strict';
+
+(function () {
+  const query = new URLSearchParams(window.location.search);
+  const canvas = document.getElementById('game');
+  const context = canvas.getContext('2d');
+  const status = document.getElementById('status');
+  const banner = document.getElementById('banner');
+  const kBackKey = 6;
+  const kMouseFinger = 0;           // touches are numbered from 1
+  const kLongestSide = 1024;        // the software frame's cap, whatever the screen's pixels
+  const kSettingsKey = 'wedding/settings';
+  let running = false;
+  let bannerShare = 0;              // the part of the height the banner takes
+
+  // ---- canvas --------------------------------------------------------------------------
+  function layout() {
+    const width = window.innerWidth, height = Math.round(window.innerHeight * (1 - bannerShare));
+    canvas.style.height = height + 'px';
+    banner.style.height = (window.innerHeight - height) + 'px';
+    const scale = Math.min(window.devicePixelRatio || 1, kLongestSide / Math.max(width, height));
+    return [Math.max(1, Math.round(width * scale)), Math.max(1, Math.round(height * scale))];
+  }
+
+  function resize() {
+    const [width, height] = layout();
+    if (width === canvas.width && height === canvas.height) return;
+    canvas.width = width;
+    canvas.height = height;
+    if (running) Module._kite_page_resize(width, height);
+  }
+
+  function canvasPoint(clientX, clientY) {
+    const box = canvas.getBoundingClientRect();
+    return [(clientX - box.left) * canvas.width / box.width, (clientY - box.top) * canvas.height / box.height];
+  }
+
+  // ---- touches, mouse, keys, history, visibility ----------------------------------------
+  function touches(phase) {
+    return (event) => {
+      event.preventDefault();
+      unlockAudio();
+      if (!running) return;
+      for (const touch of event.changedTouches) {
+        const [x, y] = canvasPoint(touch.clientX, touch.clientY);
+        Module._kite_page_touch(phase, touch.identifier + 1, x, y);
+      }
+    };
+  }
+  for (const [name, phase] of [['touchstart', 0], ['touchmove', 1], ['touchend', 2], ['touchcancel', 3]]) {
+    canvas.addEventListener(name, touches(phase), {passive: false});
+  }
+
+  let mouseDown = false;
+  function mouse(phase) {
+    return (event) => {
+      if (event.button !== 0 && phase !== 1) return;
+      if (phase === 0) { mouseDown = true; unlockAudio(); }
+      else if (!mouseDown) return;
+      else if (phase === 2) mouseDown = false;
+      if (!running) return;
+      const [x, y] = canvasPoint(event.clientX, event.clientY);
+      Module._kite_page_touch(phase, kMouseFinger, x, y);
+    };
+  }
+  canvas.addEventListener('mousedown', mouse(0));
+  window.addEventListener('mousemove', mouse(1));
+  window.addEventListener('mouseup', mouse(2));
+  window.addEventListener('blur', () => {
+    if (mouseDown && running) Module._kite_page_touch(3, kMouseFinger, 0, 0);
+    mouseDown = false;
+  });
+
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'Backspace') event.preventDefault();
+    unlockAudio();
+  });
+  window.addEventListener('keyup', (event) => {
+    if ((event.key === 'Escape' || event.key === 'Backspace') && running) Module._kite_page_key(kBackKey);
+  });
+
+  // The browser's back is the back key: one history entry of our own is kept in front, and
+  // each back that takes it away is handed to the game, then put back.
+  let leavingByBack = false;
+  window.history.pushState({wedding: true}, '');
+  window.addEventListener('popstate', () => {
+    if (!running) return;
+    leavingByBack = true;
+    Module._kite_page_key(kBackKey);
+    setTimeout(() => {
+      leavingByBack = false;
+      if (running) window.history.pushState({wedding: true}, '');
+    }, 250);
+  });
+
+  document.addEventListener('visibilitychange', () => {
+    if (running) Module._kite_page_visible(document.hidden ? 0 : 1);
+  });
+
+  window.addEventListener('resize', resize);
+
+  // ---- Web Audio -------------------------------------------------------------------------
+  let audio = null, musicGain = null, effectsGain = null;
+  const decoded = new Map();     // path -> Promise of an AudioBuffer
+  const effects = new Map();     // id -> {source, stopped}
+  let music = null;
+  let musicVolume = 1, effectsVolume = 1;
+
+  function audioContext() {
+    if (audio) return audio;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return null;
+    audio = new Context();
+    musicGain = audio.createGain();
+    effectsGain = audio.createGain();
+    musicGain.gain.value = musicVolume;
+    effectsGain.gain.value = effectsVolume;
+    musicGain.connect(audio.destination);
+    effectsGain.connect(audio.destination);
+    return audio;
+  }
+
+  // Browsers start sound only after the player has touched the page.
+  function unlockAudio() {
+    const context = audioContext();
+    if (context && context.state === 'suspended') context.resume();
+  }
+
+  function start(path, loop, rate, into) {
+    const context = audioContext();
+    const buffer = decoded.get(path);
+    if (!context || !buffer) return null;
+    const source = context.createBufferSource();
+    source.loop = loop;
+    source.playbackRate.value = rate;
+    buffer.then((data) => { source.buffer = data; if (!source.cancelled) { source.connect(into); source.start(); } },
+                () => {});
+    return source;
+  }
+
+  function stop(source) {
+    if (!source) return;
+    source.cancelled = true;
+    try { source.stop(); } catch (e) { /* not started yet */ }
+  }
+
+  const audioApi = {
+    load(path, bytes) {
+      const context = audioContext();
+      if (!context) return;
+      decoded.set(path, context.decodeAudioData(bytes.buffer).catch((error) => {
+        console.warn('[audio] cannot decode ' + path + ': ' + error);
+        throw error;
+      }));
+    },
+    playMusic(path, loop) {
+      stop(music);
+      music = start(path, loop, 1, musicGain);
+    },
+    setMusicVolume(volume) {
+      musicVolume = volume;
+      if (musicGain) musicGain.gain.value = volume;
+    },
+    playEffect(id, path, loop, pitch, pan, gain) {
+      const context = audioContext();
+      if (!context) return;
+      let into = effectsGain;
+      if (gain !== 1) { const g = context.createGain(); g.gain.value = gain; g.connect(into); into = g; }
+      if (pan !== 0 && context.createStereoPanner) {
+        const p = context.createStereoPanner(); p.pan.value = pan; p.connect(into); into = p;
+      }
+      const source = start(path, loop, pitch > 0 ? pitch : 1, into);
+      if (!source) return;
+      effects.set(id, source);
+      source.onended = () => effects.delete(id);
+    },
+    stopEffect(id) { stop(effects.get(id)); effects.delete(id); },
+    stopAllEffects() { for (const source of effects.values()) stop(source); effects.clear(); },
+    setEffectsVolume(volume) {
+      effectsVolume = volume;
+      if (effectsGain) effectsGain.gain.value = volume;
+    },
+  };
+
+  // ---- the host: what the Android activity does for the game -----------------------------
+  function toast(text) {
+    const box = document.getElementById('toast');
+    box.textContent = text;
+    box.style.display = 'block';
+    clearTimeout(toast.timer);
+    toast.timer = setTimeout(() => { box.style.display = 'none'; }, 1800);
+  }
+
+  function openPage(address, what) {
+    if (address) window.open(address, '_blank', 'noopener');
+    else toast(what + ' would open here');
+  }
+
+  const hostMethods = {
+    openURL() { openPage(document.body.dataset.moreAppsPage, 'More apps'); },
+    openRateUs() { openPage(document.body.dataset.rateUsPage, 'Rating the game'); },
+    ShowFullScreenAd() { /* no advertisements on the web page */ },
+  };
+
+  // The settings text the game keeps: one "key value" a line.
+  function storedSetting(key) {
+    let text = null;
+    try { text = window.localStorage.getItem(kSettingsKey); } catch (e) { return null; }
+    for (const line of (text || '').split('\n')) {
+      const space = line.indexOf(' ');
+      if (space > 0 && line.slice(0, space) === key) return line.slice(space + 1);
+    }
+    return null;
+  }
+
+  // banner=1: a stand-in banner is "loaded" a moment after the game starts; the game then
+  // stores the share of the height left to it, and the page gives the banner the rest, as
+  // the Android host does with "AdScaleRatio".
+  function showBanner() {
+    Module._callScaleMyView(1);
+    setTimeout(() => {
+      const ratio = parseFloat(storedSetting('AdScaleRatio'));
+      if (!(ratio > 0 && ratio <= 1)) return;
+      bannerShare = 1 - ratio;
+      banner.style.display = 'flex';
+      resize();
+    }, 500);
+  }
+
+  // ---- the module wedding.js fills in ----------------------------------------------------
+  const args = [];
+  if (query.get('trace') === '1') args.push('--trace');
+  if (/^[0-9]+$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
+
+  window.Module = {
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => { if (text) status.textContent = text.replace(/\.\.\./, '…'); },
+    preRun: [() => { resize(); }],
+    postRun: [() => {
+      running = true;
+      status.hidden = true;
+      if (document.hidden) Module._kite_page_visible(0);
+      if (query.get('banner') === '1') setTimeout(showBanner, 1000);
+    }],
+    kite: {
+      canvasSize: () => [canvas.width, canvas.height],
+      present(pixels, width, height) {
+        if (canvas.width !== width || canvas.height !== height) return;   // a resize is on its way
+        context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      },
+      ended(code) {
+        running = false;
+        console.log('[page] the game ended with status ' + code);
+        if (leavingByBack) { window.history.back(); return; }
+        document.getElementById('ended').hidden = false;
+      },
+      audio: audioApi,
+      host: {
+        has: (name) => Object.prototype.hasOwnProperty.call(hostMethods, name),
+        call: (name) => { console.log('[host] ' + name); hostMethods[name](); },
+      },
+    },
+  };
+  document.getElementById('again').addEventListener('click', () => window.location.reload());
+})();
