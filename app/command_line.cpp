@@ -42,6 +42,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--headless") { line.headless = true; continue; }
         if (arg == "--verbose") { line.verbose = true; continue; }
         if (arg == "--draw-every-frame") { line.drawEveryFrame = true; continue; }
+        if (arg == "--frame-stats") { line.frameStats = true; continue; }
         const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--window" ||
                                 arg == "--seed" || arg == "--assets" || arg == "--settings" ||
                                 arg == "--record" || arg == "--record-draws" || arg == "--renderer";
@@ -77,13 +78,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (line.headless && !line.record.empty()) return fail("--record needs the window (no --headless)");
     if (line.headless && !line.renderer.empty()) return fail("--renderer needs the window (no --headless)");
     if (!line.headless && line.drawEveryFrame) return fail("--draw-every-frame needs --headless");
+    if (line.headless && line.frameStats) return fail("--frame-stats needs the window (no --headless)");
     if (!line.headless && !line.recordDraws.empty()) return fail("--record-draws needs --headless");
     return result;
 }
 
 std::string commandLineUsage() {
     return "usage: wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE]\n"
-           "               [--trace FILE] [--record FILE] [--renderer gpu|software] [--verbose]\n"
+           "               [--trace FILE] [--record FILE] [--renderer gpu|software] [--frame-stats]\n"
+           "               [--verbose]\n"
            "       wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]\n"
            "               [--assets DIR] [--settings FILE] [--draw-every-frame] [--record-draws FILE]\n"
            "               [--verbose]\n"
@@ -93,6 +96,7 @@ std::string commandLineUsage() {
            "                   the window writes none unless asked)\n"
            "  --record FILE    window: write the session's input as a runner script\n"
            "  --renderer gpu|software  window: how frames are drawn (default: gpu where it can be)\n"
+           "  --frame-stats            window: at the end, frames a second and the work per frame\n"
            "  --draw-every-frame       headless: draw every frame as the window does\n"
            "  --record-draws FILE      headless: write every renderer call as a draw list\n"
            "  --window WxH     window size in pixels (default 768x1024)\n"

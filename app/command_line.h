@@ -1,7 +1,7 @@
 // The `wedding` executable's command line:
 //
 //     wedding [--window WxH] [--seed N] [--assets DIR] [--settings FILE] [--trace FILE]
-//             [--record FILE] [--renderer gpu|software] [--verbose]
+//             [--record FILE] [--renderer gpu|software] [--frame-stats] [--verbose]
 //     wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]
 //             [--assets DIR] [--settings FILE] [--draw-every-frame] [--record-draws FILE]
 //             [--verbose]
@@ -30,6 +30,7 @@ struct CommandLine {
     bool drawEveryFrame = false;   // --draw-every-frame (headless): draw each frame as the window does
     std::string recordDraws;     // --record-draws FILE (headless): every renderer call as a draw list
     std::string renderer;        // --renderer gpu|software (window); empty: gpu where it can be made
+    bool frameStats = false;     // --frame-stats (window): the loop's pace on stderr at the end
 };
 
 struct CommandLineResult {

@@ -104,6 +104,7 @@ int runWindow(const CommandLine& args) {
     options.tracePath = args.trace;
     options.recordPath = args.record;
     options.renderer = args.renderer;
+    options.frameStats = args.frameStats;
     options.verbose = args.verbose;
     return kite::runWindow(options, []() -> kite::Application& { return appInit(); });
 }

@@ -59,20 +59,95 @@ public:
     }
 
     void begin(Texture& surface) override {
+        // Quads held for another surface see the pictures as they are now: drawn first.
+        for (Open& open : open_)
+            if (open.holding) replay(open);
         if (!targetOf(surface)) return;
-        surfaces_.push_back(&surface);
+        open_.push_back({&surface});
         SDL_SetRenderTarget(sdl_, textures_[&surface].texture);
     }
 
+    // A surface drawn anew from a clear (the window's frame) is held to its end, and drawn
+    // only when it differs from its last drawing: an unchanged frame costs the GPU nothing.
     void clear(Color4B c) override {
-        if (surfaces_.empty()) return;
+        if (open_.empty()) return;
+        Open& open = open_.back();
+        if (!open.drawn && !open.holding) open.holding = true;
+        if (open.holding) {
+            open.held.push_back({true, c, {}, 0});
+            return;
+        }
+        drawClear(c);
+        open.drawn = true;
+    }
+
+    void drawQuad(const Quad& q) override {
+        if (open_.empty()) return;
+        Open& open = open_.back();
+        if (open.holding) {
+            open.held.push_back({false, {}, q, q.texture ? q.texture->revision : 0});
+            return;
+        }
+        drawNow(q);
+        open.drawn = true;
+    }
+
+    void end() override {
+        if (open_.empty()) return;
+        Open& open = open_.back();
+        Texture* done = open.surface;
+        Held& held = textures_[done];
+        if (open.holding) {
+            if (held.revision != done->revision || open.held != held.lastDrawing) replay(open);
+            held.lastDrawing = std::move(open.held);
+        } else {
+            held.lastDrawing.clear();
+        }
+        if (open.drawn) ++done->revision;
+        held.revision = done->revision;
+        open_.pop_back();
+        SDL_SetRenderTarget(sdl_, open_.empty() ? nullptr : textures_[open_.back().surface].texture);
+    }
+
+private:
+    struct HeldOp {
+        bool clear = false;
+        Color4B color;
+        Quad quad;
+        unsigned revision = 0;   // of the quad's picture
+        bool operator==(const HeldOp& o) const {
+            if (clear != o.clear || !(color == o.color) || revision != o.revision) return false;
+            const Quad &a = quad, &b = o.quad;
+            for (int i = 0; i < 4; ++i)
+                if (!(a.corners[i] == b.corners[i]) || !(a.uv[i] == b.uv[i])) return false;
+            return a.texture == b.texture && a.color == b.color && a.blend == b.blend;
+        }
+    };
+    struct Open {
+        Texture* surface = nullptr;
+        bool holding = false;
+        bool drawn = false;
+        std::vector<HeldOp> held;
+    };
+
+    void replay(Open& open) {
+        SDL_SetRenderTarget(sdl_, textures_[open.surface].texture);
+        for (const HeldOp& op : open.held) {
+            if (op.clear) drawClear(op.color);
+            else drawNow(op.quad);
+        }
+        open.drawn = true;
+        open.holding = false;
+        textures_[open.surface].lastDrawing.clear();
+    }
+
+    void drawClear(Color4B c) {
         const auto pm = [&](std::uint8_t v) { return static_cast<Uint8>((v * c.a + 127) / 255); };
         SDL_SetRenderDrawColor(sdl_, pm(c.r), pm(c.g), pm(c.b), c.a);
         SDL_RenderClear(sdl_);
     }
 
-    void drawQuad(const Quad& q) override {
-        if (surfaces_.empty()) return;
+    void drawNow(const Quad& q) {
         SDL_Texture* texture = nullptr;
         if (q.texture && !q.texture->image.empty()) {
             texture = pictureOf(*q.texture);
@@ -89,15 +164,7 @@ public:
         SDL_RenderGeometry(sdl_, texture, v, 4, kIndices, 6);
     }
 
-    void end() override {
-        if (surfaces_.empty()) return;
-        Texture* done = surfaces_.back();
-        surfaces_.pop_back();
-        ++done->revision;
-        textures_[done].revision = done->revision;
-        SDL_SetRenderTarget(sdl_, surfaces_.empty() ? nullptr : textures_[surfaces_.back()].texture);
-    }
-
+public:
     void readBack(Texture& surface) override {
         auto found = textures_.find(&surface);
         if (found == textures_.end() || !found->second.target) return;
@@ -130,6 +197,7 @@ private:
         bool target = false;       // a surface: the GPU holds its pixels
         unsigned revision = ~0u;   // of the pixels uploaded or drawn
         int width = 0, height = 0;
+        std::vector<HeldOp> lastDrawing;   // a held surface's last drawing
     };
 
     SDL_Texture* make(Held& held, const Image& img, int access) {
@@ -181,7 +249,7 @@ private:
     }
 
     SDL_Renderer* sdl_;
-    std::vector<Texture*> surfaces_;
+    std::vector<Open> open_;
     std::unordered_map<const Texture*, Held> textures_;
 };
 

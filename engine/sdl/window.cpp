@@ -54,6 +54,8 @@ public:
         return true;
     }
 
+    void mustShow() { mustShow_ = true; }
+
     // The GPU renderer when one was made (handed over once, to the engine), else null.
     std::unique_ptr<Renderer> takeGpuRenderer() { return std::move(gpu_); }
     void useGpu(Renderer* gpu) { drawnOnGpu_ = gpu; }
@@ -74,7 +76,12 @@ public:
 
     // Shows the engine's frame (premultiplied RGBA rows, top row first) over black,
     // stretched to the window's drawable area.
+    // Shows the frame unless it is the one shown last and nothing asked for a repaint.
     void present(const Texture& frame) {
+        if (!mustShow_ && shown_ == &frame && shownRevision_ == frame.revision) return;
+        mustShow_ = false;
+        shown_ = &frame;
+        shownRevision_ = frame.revision;
         if (drawnOnGpu_ && presentGpuFrame(*drawnOnGpu_, frame)) return;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -124,6 +131,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<Renderer> gpu_;
     Renderer* drawnOnGpu_ = nullptr;   // the engine's renderer, when it is the GPU one
+    const Texture* shown_ = nullptr;
+    unsigned shownRevision_ = 0;
+    bool mustShow_ = true;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
 };
@@ -198,6 +208,28 @@ double secondsSince(Uint64 start) {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The main loop's pace: frames, their work and the wall time they took.
+class FrameStats {
+public:
+    void add(double workSeconds) {
+        if (frames_++ == 0) start_ = SDL_GetPerformanceCounter();
+        work_ += workSeconds;
+        slowest_ = std::max(slowest_, workSeconds);
+        if (workSeconds > 1.0 / 60) ++over_;
+    }
+    void print() const {
+        const double seconds = frames_ > 1 ? secondsSince(start_) : 0.0;
+        std::fprintf(stderr, "frames: %ld in %.1f s (%.1f a second); work %.2f ms a frame on average, %.2f ms "
+                     "at the slowest, %ld over 16.7 ms\n", frames_, seconds, seconds > 0 ? frames_ / seconds : 0.0,
+                     frames_ ? work_ / frames_ * 1000 : 0.0, slowest_ * 1000, over_);
+    }
+
+private:
+    long frames_ = 0, over_ = 0;
+    Uint64 start_ = 0;
+    double work_ = 0, slowest_ = 0;
+};
+
 } // namespace
 
 int runWindow(const WindowOptions& options, const WindowApplicationFactory& makeApp) {
@@ -261,12 +293,16 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     bool closed = false;
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     bool firstFrame = true;
+    FrameStats stats;
 
     while (!engine.ended() && !closed) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         translated.clear();
-        while (SDL_PollEvent(&event)) mapper.translate(event, window.size(), translated);
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT) window.mustShow();   // exposed, resized, shown ...
+            mapper.translate(event, window.size(), translated);
+        }
         for (const WindowEvent& e : translated) {
             if (e.kind == WindowEvent::Kind::Quit) closed = true;
             else if (e.kind == WindowEvent::Kind::Resized) resize(engine, e.size);
@@ -291,12 +327,16 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
         if (recorder) recorder->frameRan();
 
         if (!mapper.inBackground()) window.present(engine.drawFrame());
-        // Vsync paces most displays; this keeps to the game's rate where there is none.
-        const double left = interval - secondsSince(frameStart);
+        const double work = secondsSince(frameStart);
+        stats.add(work);
+        // Vsync paces most displays; this keeps to the game's rate where there is none, and
+        // lets the loop sleep when a frame cost nothing.
+        const double left = interval - work;
         if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
     }
 
     if (recorder) recorder->finish();
+    if (options.frameStats) stats.print();
     if (!engine.ended()) return 0;   // the window was closed: a normal end
     engine.trace().write("exit", std::to_string(engine.exitStatus()));
     return engine.exitStatus();

@@ -33,6 +33,9 @@ struct WindowOptions {
     // draws them and SDL only shows them; empty: the GPU where one can be made, else software.
     // One line on stderr names the renderer and driver in use ("renderer: gpu (opengles2)").
     std::string renderer;
+    // True: at the end one line on stderr gives the frames shown a second and the main
+    // loop's work per frame (events, game, drawing, showing), on average and at the slowest.
+    bool frameStats = false;
 };
 
 // Gives the application to launch; called once the engine exists (so that it may log). The

@@ -30,9 +30,10 @@ TEST(CommandLine, ReadsTheDrawingOptions) {
     ASSERT_EQ(headless.error, "");
     EXPECT_TRUE(headless.line.drawEveryFrame);
     EXPECT_EQ(headless.line.recordDraws, "d.draws");
-    const CommandLineResult window = parseCommandLine({"--renderer", "software"});
+    const CommandLineResult window = parseCommandLine({"--renderer", "software", "--frame-stats"});
     ASSERT_EQ(window.error, "");
     EXPECT_EQ(window.line.renderer, "software");
+    EXPECT_TRUE(window.line.frameStats);
     EXPECT_EQ(parseCommandLine({}).line.renderer, "");
 }
 
@@ -66,6 +67,7 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {{"--headless", "--script", "s", "--renderer", "gpu"}, "--renderer needs the window (no --headless)"},
         {{"--draw-every-frame"}, "--draw-every-frame needs --headless"},
         {{"--record-draws", "d"}, "--record-draws needs --headless"},
+        {{"--headless", "--script", "s", "--frame-stats"}, "--frame-stats needs the window (no --headless)"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
