@@ -48,12 +48,21 @@ struct Image {
     }
 };
 
+// Pixels [x0, x1) x [y0, y1) of an image.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 // A picture the renderers can sample. Render targets own one and write into it.
 struct Texture {
     std::string name;   // the file it came from, or a made-up name for targets
     Image image;
     bool placeholder = false;   // true when the file was missing or undecodable
     unsigned revision = 0;      // bumped on every change, so a GPU renderer can re-upload
+    // What the change to this revision touched, when the renderer knows (empty: all of it),
+    // so that a copy one revision behind can be brought up to date by these rectangles.
+    std::vector<PixelRect> changed;
 };
 
 } // namespace kite

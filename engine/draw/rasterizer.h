@@ -11,12 +11,6 @@ namespace kite {
 // take a direct path that copies texels exactly.
 void rasterizeQuad(Image& target, const Quad& quad);
 
-// Pixels [x0, x1) x [y0, y1).
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
 // The same, touching only the pixels inside `clip`: those get exactly the values the
 // whole quad would give them.
 void rasterizeQuad(Image& target, const Quad& quad, const PixelRect& clip);

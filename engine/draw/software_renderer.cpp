@@ -45,12 +45,14 @@ public:
         }
         fillImage(image, color);
         open.changed = true;
+        open.rects.clear();
     }
 
     void drawQuad(const Quad& quad) override {
         if (open_.empty()) return;
         Open& open = open_.back();
         Image& image = open.surface->image;
+        if (!open.holding) open.rects.clear();   // drawn straight: anywhere
         if (open.holding) {
             HeldOp op;
             op.quad = quad;
@@ -67,7 +69,10 @@ public:
         Open& open = open_.back();
         if (open.holding) flushHeld(open, !desc_.redrawEverything);
         else kept_.erase(open.surface);
-        if (open.changed) ++open.surface->revision;
+        if (open.changed) {
+            ++open.surface->revision;
+            open.surface->changed = std::move(open.rects);
+        }
         if (Kept* kept = find(open.surface); kept) kept->revision = open.surface->revision;
         open_.pop_back();
     }
@@ -77,6 +82,7 @@ private:
         Texture* surface = nullptr;
         bool holding = false;   // quads are held until end()
         bool changed = false;   // pixels were written
+        std::vector<PixelRect> rects;   // where, when only tiles were drawn
         std::vector<HeldOp> held;
     };
 
@@ -102,6 +108,7 @@ private:
                           kept->height == image.height && kept->revision == open.surface->revision;
         const TilePlan plan = planTiles(open.held, image.width, image.height, same ? &kept->hashes : nullptr, opacity_);
         drawPlan(image, open.held, plan);
+        if (!open.changed && plan.anyDirty) open.rects = dirtyRects(plan, image.width, image.height);
         open.changed = open.changed || plan.anyDirty;
         open.held.clear();
         open.holding = false;

@@ -225,4 +225,25 @@ void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& pla
     }
 }
 
+std::vector<PixelRect> dirtyRects(const TilePlan& plan, int width, int height) {
+    std::vector<PixelRect> rects;
+    for (int ty = 0; ty < plan.tilesY; ++ty) {
+        int first = -1, last = -1;
+        for (int tx = 0; tx < plan.tilesX; ++tx)
+            if (plan.dirty[static_cast<size_t>(ty) * plan.tilesX + tx]) {
+                if (first < 0) first = tx;
+                last = tx;
+            }
+        if (first < 0) continue;
+        const PixelRect r{first * kTileSize, ty * kTileSize, std::min((last + 1) * kTileSize, width),
+                          std::min((ty + 1) * kTileSize, height)};
+        // Rows of the same span merge into one rectangle.
+        if (!rects.empty() && rects.back().x0 == r.x0 && rects.back().x1 == r.x1 && rects.back().y1 == r.y0)
+            rects.back().y1 = r.y1;
+        else
+            rects.push_back(r);
+    }
+    return rects;
+}
+
 } // namespace kite

@@ -68,6 +68,9 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height,
 // Draws the plan's dirty tiles of `ops` into `target`, in runs along each row of tiles.
 void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan);
 
+// The plan's dirty tiles as rectangles: each row's dirty tiles, from its first to its last.
+std::vector<PixelRect> dirtyRects(const TilePlan& plan, int width, int height);
+
 // The pixels a quad may touch (its bounding box with the antialiased rim), clipped.
 PixelRect quadBox(const Quad& quad, int width, int height);
 

@@ -40,17 +40,20 @@ public:
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    w, h, SDL_WINDOW_RESIZABLE);
         if (!window_) return fail("SDL_CreateWindow");
-        if (options.renderer != "software") openGpu();
-        if (!gpu_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer_) return fail("SDL_CreateRenderer");
+        if (options.renderer != "software") openGpu(options.renderer == "gpu");
+        if (gpu_) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_, &info);
+            std::fprintf(stderr, "renderer: gpu (%s)\n", info.name ? info.name : "?");
+            return true;
         }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info);
-        if (options.renderer == "gpu" && !gpu_)
+        // Software frames go to the window's own surface, the system's (shared memory on X11)
+        // rather than one SDL would make on a GPU renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) return fail("SDL_GetWindowSurface");
+        if (options.renderer == "gpu")
             std::fprintf(stderr, "wedding: no GPU renderer could be made; drawing in software\n");
-        std::fprintf(stderr, "renderer: %s (%s)\n", gpu_ ? "gpu" : "software", info.name ? info.name : "?");
+        std::fprintf(stderr, "renderer: software (window surface)\n");
         return true;
     }
 
@@ -62,7 +65,6 @@ public:
 
     ~SdlWindow() {
         gpu_.reset();   // its textures go before the SDL renderer
-        if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoUp_) SDL_Quit();
@@ -74,50 +76,80 @@ public:
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
-    // Shows the engine's frame (premultiplied RGBA rows, top row first) over black,
-    // stretched to the window's drawable area.
-    // Shows the frame unless it is the one shown last and nothing asked for a repaint.
+    // Shows the engine's frame (premultiplied RGBA rows, top row first, over black), unless
+    // it is the one shown last and nothing asked for a repaint. A software frame one
+    // revision on from the one shown is copied only where it changed.
     void present(const Texture& frame) {
         if (!mustShow_ && shown_ == &frame && shownRevision_ == frame.revision) return;
+        const bool whole = mustShow_ || shown_ != &frame || shownRevision_ + 1 != frame.revision;
         mustShow_ = false;
         shown_ = &frame;
         shownRevision_ = frame.revision;
-        if (drawnOnGpu_ && presentGpuFrame(*drawnOnGpu_, frame)) return;
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const Image& image = frame.image;
-        if (!image.empty() && upload(image)) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        if (drawnOnGpu_) {
+            presentGpuFrame(*drawnOnGpu_, frame);
+            return;
+        }
+        showOnSurface(frame, whole);
     }
 
 private:
     // SDL's OpenGL ES 2 renderer where there is one (as on phones and in browsers), else any
-    // accelerated one that can draw into textures.
-    void openGpu() {
+    // accelerated one that can draw into textures. Unless asked for by name, a GPU that the
+    // CPU emulates (Mesa's llvmpipe) is not used: it costs more than our tiles.
+    void openGpu(bool evenEmulated) {
         const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
         for (const char* driver : {"opengles2", ""}) {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
             renderer_ = SDL_CreateRenderer(window_, -1, flags);
-            if (renderer_ && (gpu_ = createGpuRenderer(renderer_))) break;
+            if (renderer_ && (evenEmulated || !emulatedGpu()) && (gpu_ = createGpuRenderer(renderer_))) break;
             if (renderer_) SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
         }
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     }
 
-    bool upload(const Image& image) {
-        if (!texture_ || textureWidth_ != image.width || textureHeight_ != image.height) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            // RGBA32 names the bytes in memory order: R, G, B, A.
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                         image.width, image.height);
-            if (!texture_) return false;
-            // Premultiplied colour over black is the colour itself: copy it as it is.
-            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-            textureWidth_ = image.width;
-            textureHeight_ = image.height;
+    // The GL renderer's name, as its driver gives it, tells a software rasterizer.
+    static bool emulatedGpu() {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        if (!name) return false;
+        const std::string text(reinterpret_cast<const char*>(name));
+        for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+            if (text.find(soft) != std::string::npos) return true;
+        return false;
+    }
+
+    void showOnSurface(const Texture& frame, bool whole) {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);   // made anew after a resize
+        const Image& image = frame.image;
+        if (!screen || image.empty()) return;
+        // RGBA32 names the bytes in memory order: R, G, B, A. Premultiplied colour over black
+        // is the colour itself: copied as it is.
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()),
+                                                                 image.width, image.height, 32, image.width * 4,
+                                                                 SDL_PIXELFORMAT_RGBA32);
+        if (!pixels) return;
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        if (image.width != screen->w || image.height != screen->h) {
+            // A frame of the size before a resize, until the next one is drawn.
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            SDL_BlitScaled(pixels, nullptr, screen, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        } else if (whole || frame.changed.empty()) {
+            SDL_BlitSurface(pixels, nullptr, screen, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            rects_.clear();
+            for (const PixelRect& r : frame.changed) {
+                SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                SDL_BlitSurface(pixels, &area, screen, &area);
+                rects_.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+            }
+            SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
         }
-        return SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4) == 0;
+        SDL_FreeSurface(pixels);
     }
 
     bool fail(const char* what) {
@@ -128,14 +160,12 @@ private:
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Rect> rects_;
     std::unique_ptr<Renderer> gpu_;
     Renderer* drawnOnGpu_ = nullptr;   // the engine's renderer, when it is the GPU one
     const Texture* shown_ = nullptr;
     unsigned shownRevision_ = 0;
     bool mustShow_ = true;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
 };
 
 // Events wait here and reach the engine one per frame, as the runner replays them; moves

@@ -30,7 +30,8 @@ struct WindowOptions {
     std::string recordPath;
     bool verbose = false;       // the debug log on stderr too (it always goes to the trace)
     // "gpu": SDL's accelerated renderer draws the frames; "software": our software renderer
-    // draws them and SDL only shows them; empty: the GPU where one can be made, else software.
+    // draws them into the window's surface; empty: a real GPU where one can be made (not one
+    // the CPU emulates), else software.
     // One line on stderr names the renderer and driver in use ("renderer: gpu (opengles2)").
     std::string renderer;
     // True: at the end one line on stderr gives the frames shown a second and the main

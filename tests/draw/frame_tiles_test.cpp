@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -106,6 +107,7 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
         if (s.change) s.change(p);
         const std::vector<Quad> quads = sceneAt(p, s.step);
         const unsigned before = frame.revision;
+        const Image previous = frame.image;
         renderer->begin(frame);
         renderer->clear({0, 0, 0, 255});
         for (const Quad& q : quads) renderer->drawQuad(q);
@@ -113,6 +115,16 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
         EXPECT_EQ(frame.image.pixels, drawnStraight(quads).pixels);
         const bool unchanged = std::string(s.what).starts_with("nothing changed");
         EXPECT_EQ(frame.revision == before, unchanged) << "the revision moves only when pixels change";
+        // Every pixel that changed lies in the rectangles the frame says changed.
+        if (frame.revision == before + 1 && !frame.changed.empty())
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    if (std::equal(previous.at(x, y), previous.at(x, y) + 4, frame.image.at(x, y))) continue;
+                    const bool listed = std::any_of(frame.changed.begin(), frame.changed.end(), [&](const PixelRect& r) {
+                        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                    });
+                    ASSERT_TRUE(listed) << x << "," << y << " changed outside the changed rectangles";
+                }
     }
 }
 
