@@ -56,17 +56,19 @@ Entries look(const std::string& name) {
                 {"startColorVarianceBlue", "0.5"}, {"finishColorAlpha", "0.2"},
                 {"emissionRate", "170"}, {"textureFileName", "particle_confetti.png"},
                 {"blendFuncDestination", "771"}};
-    if (name == "petals")  // flowers drifting down from a line across the top
+    // Flowers drifting down from a line across the top. The levels hang the shower upside
+    // down above the top edge, so "up" in this definition falls down the screen.
+    if (name == "petals")
         return {{"maxParticles", "120"}, {"duration", "-1"}, {"particleLifespan", "6"},
-                {"particleLifespanVariance", "1"}, {"angle", "270"}, {"angleVariance", "15"},
-                {"speed", "120"}, {"speedVariance", "40"}, {"gravityx", "10"}, {"gravityy", "-20"},
+                {"particleLifespanVariance", "1"}, {"angle", "90"}, {"angleVariance", "15"},
+                {"speed", "160"}, {"speedVariance", "40"}, {"gravityx", "10"}, {"gravityy", "20"},
                 {"sourcePositionVariancex", "400"}, {"sourcePositionVariancey", "10"},
                 {"startParticleSize", "36"}, {"startParticleSizeVariance", "10"},
                 {"finishParticleSize", "30"}, {"finishParticleSizeVariance", "8"},
                 {"startColorRed", "1"}, {"startColorGreen", "0.55"}, {"startColorBlue", "0.35"},
                 {"startColorVarianceGreen", "0.3"}, {"startColorVarianceBlue", "0.3"},
                 {"finishColorRed", "1"}, {"finishColorGreen", "0.5"}, {"finishColorBlue", "0.4"},
-                {"finishColorAlpha", "0.6"}, {"emissionRate", "20"},
+                {"finishColorAlpha", "0.6"}, {"emissionRate", "60"},
                 {"textureFileName", "particle_petal.png"}, {"blendFuncDestination", "771"}};
     if (name == "money")  // notes tossed up and fluttering down
         return {{"maxParticles", "80"}, {"duration", "1.5"}, {"particleLifespan", "2.5"},
