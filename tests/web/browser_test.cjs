@@ -3,7 +3,9 @@
 // screen must follow, both in the trace the page writes to the console and on the screen,
 // which must look like the runner's shot of the same road. Then the page's other roads into
 // the game: the settings in the browser's storage, the page hidden and shown (background
-// and foreground), the browser's back as the back key, and Escape ending the game.
+// and foreground), the mouse as a finger, the browser's back as the back key, Escape ending
+// the game, and a page whose host reports a banner. The server gives nothing outside the
+// page's folder.
 //
 //   node browser_test.cjs --page PAGE_DIR --wedding NATIVE_WEDDING --out DIR
 'use strict';
@@ -11,6 +13,7 @@
 const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
@@ -19,6 +22,7 @@ const {readPng, meanDifference} = require('./png.cjs');
 const kChromium = '/usr/bin/chromium';
 const kViewport = {width: 384, height: 512};   // CSS pixels; twice that in device pixels
 const kPlay = {x: 176.4, y: 347};              // the play button, in CSS pixels
+const kNextArrow = {x: 355.5, y: 256};         // the level screen's next arrow (711, 512)
 const kPatience = 60000;
 
 function options() {
@@ -56,6 +60,17 @@ async function main() {
   await new Promise((resolve) => server.once('listening', resolve));
   const address = server.address();
   assert.strictEqual(address.address, '127.0.0.1');
+
+  const answer = (name) => new Promise((resolve, reject) => {
+    http.get({host: '127.0.0.1', port: address.port, path: name}, (response) => {
+      response.resume();
+      resolve(response.statusCode);
+    }).on('error', reject);
+  });
+  assert.strictEqual(await answer('/'), 200);
+  for (const outside of ['/../../etc/passwd', '/..%2F..%2Fetc%2Fpasswd', '/%00index.html']) {
+    assert.strictEqual(await answer(outside), 404, outside);
+  }
 
   const lines = [], failures = [];   // the page's console, its uncaught errors
   const browser = await chromium.launch({executablePath: kChromium, headless: true,
@@ -118,6 +133,12 @@ async function main() {
     await setHidden(false);
     await until('the sound back', () => count('music-volume', '1') === 1 && count('sfx-volume', '1') === 1, 5000);
 
+    // The mouse is a finger: the scene's touch-end line names the click's place in its
+    // layer (the mouse lands on whole CSS pixels).
+    const touchEnds = () => trace().filter((l) => / log pos\[[0-9]+\]=Vec2\(71[01]\.00,512\.00\);$/.test(l)).length;
+    await page.mouse.click(kNextArrow.x, kNextArrow.y);
+    await until('the click', () => touchEnds() === 1, 5000);
+
     // The browser's back is the game's back key: the level screen leads to the main screen.
     await page.evaluate(() => window.history.back());
     await until('the main screen again', () => scenes().length === 3);
@@ -130,6 +151,22 @@ async function main() {
     assert(trace().some((l) => / exit 0$/.test(l)), 'the trace ends with the status');
     assert(await page.isVisible('#ended'), 'the page says the game has ended');
     assert.deepStrictEqual(lines.filter((l) => l.startsWith('[audio]')), [], 'every sound decoded');
+
+    // banner=1: the page's host reports its banner; the game stores the share of the height
+    // left to it, and the page gives the banner the rest.
+    const bannerPage = await context.newPage();
+    const bannerLines = [];
+    bannerPage.on('console', (message) => bannerLines.push(message.text()));
+    bannerPage.on('pageerror', (error) => failures.push(String(error)));
+    await bannerPage.goto(`http://127.0.0.1:${address.port}/?trace=1&banner=1`);
+    await until('the banner', () => bannerLines.some((l) => / log Ratio : 0\.926758$/.test(l)));
+    assert(bannerLines.some((l) => / log RESULT == 1$/.test(l)));
+    await until('the banner shown', () => false, 1500).catch(() => {});
+    const heights = await bannerPage.evaluate(() => [document.getElementById('game').getBoundingClientRect().height,
+                                                     document.getElementById('banner').getBoundingClientRect().height]);
+    assert.deepStrictEqual(heights, [475, 37], 'the game above, the banner below');
+    await bannerPage.screenshot({path: path.join(args.out, 'page_banner.png')});
+    assert.deepStrictEqual(failures, []);
     assert.deepStrictEqual(failures, []);
   } finally {
     fs.writeFileSync(path.join(args.out, 'page.log'), lines.join('\n') + '\n');
