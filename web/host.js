@@ -260,8 +260,10 @@
       ended(code) {
         running = false;
         console.log('[page] the game ended with status ' + code);
-        if (leavingByBack) { window.history.back(); return; }
         document.getElementById('ended').hidden = false;
+        // Ended by the browser's back: go on back, as the app would close (a page opened
+        // first in its tab has nowhere to go back to and keeps the note).
+        if (leavingByBack) window.history.back();
       },
       audio: audioApi,
       host: {
