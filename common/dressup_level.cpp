@@ -6,8 +6,7 @@
 void DressupLevel::makePanels(DressupSpec spec) {
     used_ = std::make_unique<Completion>(spec.categories.count, [this] {
         revealNext();
-        const kite::Size design = designSize();
-        setParticle(this, {design.width / 2, design.height / 2}, true);
+        setParticle(this, designCentre(), true);
     });
     panels_ = std::make_unique<DressupPanels>(*this, std::move(spec),
                                               [this](float seconds) { HoldTouchOFF(seconds); });

@@ -45,6 +45,11 @@ void resetGameGlobals() {
 
 kite::Size designSize() { return kite::Engine::current().designSize(); }
 
+kite::Vec2 designCentre() {
+    const kite::Size design = designSize();
+    return {design.width / 2, design.height / 2};
+}
+
 std::uint32_t randomValue() { return kite::Engine::current().random().next(); }
 
 unsigned randomBelow(unsigned n) { return randomValue() % n; }

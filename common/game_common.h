@@ -58,6 +58,8 @@ void resetGameGlobals();
 // ---- design space -------------------------------------------------------------------
 // The design size W x H fixed at start-up (768 x 1024 in portrait).
 kite::Size designSize();
+// Its centre (W / 2, H / 2): where backgrounds stand and most bursts play.
+kite::Vec2 designCentre();
 
 // ---- random forms -------------------------------------------------------------------
 // One uniform 32-bit value from the engine's source.

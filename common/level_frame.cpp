@@ -38,6 +38,13 @@ kite::Sprite* LevelFrame::createNextButton() {
     return nextButton_;
 }
 
+kite::Sprite* LevelFrame::createCameraButton() {
+    cameraButton_ = createSprite(this, "Setting_Camera.png",
+                                 buttonPosition(chrome_.camera, designSize(), offset_, isIphone5),
+                                 chrome_.camera.depth, 1.0f, 1.0f);
+    return cameraButton_;
+}
+
 void LevelFrame::startPulse() {
     using namespace kite::act;
     const NextReveal& reveal = chrome_.reveal;
@@ -63,6 +70,11 @@ bool LevelFrame::touchButtons(kite::Vec2 point) {
     }
     if (nextButton_ != nullptr && nextRevealed_ && nextButton_->boundingBox().contains(point)) {
         leave(chrome_.nextExit, nextButton_);
+        return true;
+    }
+    if (cameraButton_ != nullptr && cameraButton_->boundingBox().contains(point)) {
+        TapButton();
+        playSound("camera.mp3");
         return true;
     }
     return false;

@@ -11,6 +11,7 @@
 //         .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f},
 //     };
 //     createMenuButton(); createNextButton();     // in buildContent, where they belong
+//                                                  // (createCameraButton for a camera too)
 //     if (touchButtons(touchPoint_)) return;       // in touchBegan, where they are tested
 //     revealNext();                                // when the level is done (once)
 #pragma once
@@ -87,6 +88,9 @@ struct LevelChrome {
     LevelExit menuExit;
     LevelExit nextExit;
     NextReveal reveal;
+    // The camera button of the celebration levels, under the menu button: a tap clicks and
+    // plays the shutter, nothing more.
+    ButtonLook camera{.place = {.x = 60.0f, .belowTop = 160.0f}};
 };
 
 class LevelFrame : public SceneFrame {
@@ -96,6 +100,7 @@ public:
     const LevelChrome& chrome() const { return chrome_; }
     kite::Sprite* menuButton() const { return menuButton_; }
     kite::Sprite* nextButton() const { return nextButton_; }
+    kite::Sprite* cameraButton() const { return cameraButton_; }
     bool nextRevealed() const { return nextRevealed_; }
 
     // Shows the next button (and starts its pulse for GrowIn); true the first time only.
@@ -104,9 +109,10 @@ public:
 protected:
     kite::Sprite* createMenuButton();
     kite::Sprite* createNextButton();
+    kite::Sprite* createCameraButton();
 
-    // The menu button, then the next button once revealed; true when one of them took the
-    // touch.
+    // The menu button, the next button once revealed, then the camera button (where the
+    // level has one); true when one of them took the touch.
     bool touchButtons(kite::Vec2 point);
     // Carries out `exit` pressed on `button`.
     void leave(const LevelExit& exit, kite::Sprite* button);
@@ -117,5 +123,6 @@ private:
     LevelChrome chrome_;
     kite::Sprite* menuButton_ = nullptr;
     kite::Sprite* nextButton_ = nullptr;
+    kite::Sprite* cameraButton_ = nullptr;
     bool nextRevealed_ = false;
 };

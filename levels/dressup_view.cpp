@@ -13,8 +13,7 @@ constexpr std::uint8_t kDimmed = 150;
 
 void DressupView::buildContent() {
     kite::Engine::current().audio().stopAllEffects();
-    const kite::Size design = designSize();
-    background_ = createSprite(this, "GDV_BG.png", {design.width / 2, design.height / 2}, 0, 1, 1);
+    background_ = createSprite(this, "GDV_BG.png", designCentre(), 0, 1, 1);
     CreateCharacter();
 
     makePanels(panelsSpec());

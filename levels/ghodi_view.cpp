@@ -7,14 +7,13 @@
 #include "common/shower.h"
 
 namespace {
-constexpr int kCameraDepth = 100;
 constexpr float kToolSlideSeconds = 1.0f;
 constexpr float kToolGuardSeconds = 1.0f;   // a used tool ignores taps this long
 } // namespace
 
 void GhodiView::buildContent() {
     const kite::Size design = designSize();
-    background_ = createSprite(this, "Ghodi_bg.png", {design.width / 2, design.height / 2}, 0, 1, 1);
+    background_ = createSprite(this, "Ghodi_bg.png", designCentre(), 0, 1, 1);
     createProcession();
     for (int i = 1; i <= kRockets; ++i) createRocket(i);
 
@@ -26,8 +25,7 @@ void GhodiView::buildContent() {
         moneyFalls_[static_cast<size_t>(j - 1)] = createShower(this, numberedName("Moeny%d.plist", j), 100, aboveTop);
 
     createMenuButton();
-    cameraButton_ = createSprite(this, "Setting_Camera.png", {60, design.height - 160 + offset_},
-                                 kCameraDepth, 1, 1);
+    createCameraButton();
     createNextButton();
 }
 
@@ -75,13 +73,8 @@ void GhodiView::touchBegan(const kite::Touch&) {
     }
 }
 
-// The camera button and the two shower tools, first hit only; true when one took the touch.
+// The two shower tools, first hit only; true when one took the touch.
 bool GhodiView::touchTools(kite::Vec2 point) {
-    if (cameraButton_->boundingBox().contains(point)) {
-        TapButton();
-        playSound("camera.mp3");
-        return true;
-    }
     if (flowerTool_->boundingBox().contains(point) && !flowerTool_->busy()) {
         flowerTool_->runAction(kite::act::delay(kToolGuardSeconds));
         TapItem();
@@ -130,7 +123,6 @@ void GhodiView::useTool(kite::Sprite* tool) {
 void GhodiView::checkCompletion() {
     if (flowerTool_->tag() != kUsedTag || moneyTool_->tag() != kUsedTag || tag() == kUsedTag) return;
     setTag(kUsedTag);
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, true);
+    setParticle(this, designCentre(), true);
     revealNext();
 }

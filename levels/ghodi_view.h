@@ -38,7 +38,6 @@ public:
     kite::Sprite* firework(int i) const { return fireworks_[static_cast<size_t>(i - 1)]; }
     kite::Sprite* flowerTool() const { return flowerTool_; }
     kite::Sprite* moneyTool() const { return moneyTool_; }
-    kite::Sprite* cameraButton() const { return cameraButton_; }
 
 protected:
     void buildContent() override;
@@ -63,5 +62,4 @@ private:
     kite::Sprite* moneyTool_ = nullptr;
     kite::ParticleSystem* flowerFall_ = nullptr;
     std::array<kite::ParticleSystem*, kMoneyFalls> moneyFalls_{};
-    kite::Sprite* cameraButton_ = nullptr;
 };

@@ -12,8 +12,7 @@ const char* const kArrow = "setting_next.png";
 
 void MakeupView::buildContent() {
     kite::Engine::current().audio().stopAllEffects();
-    const kite::Size design = designSize();
-    background_ = createSprite(this, "MV_BG.jpg", {design.width / 2, design.height / 2}, 0, 1, 1);
+    background_ = createSprite(this, "MV_BG.jpg", designCentre(), 0, 1, 1);
     CreateCharacter();
 
     makePanels(panelsSpec());

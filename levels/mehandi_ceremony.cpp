@@ -4,6 +4,7 @@
 
 #include "common/game_common.h"
 #include "common/numbered_name.h"
+#include "common/water.h"
 
 namespace {
 constexpr int kPatternDepth = 5;
@@ -35,9 +36,8 @@ kite::Sprite* MehandiCeremony::place(const MehandiPlace& where, int depth) {
 }
 
 void MehandiCeremony::buildContent() {
-    const kite::Size design = designSize();
     designNumber_ = 1;
-    background_ = createSprite(this, "HM_Bg1.jpg", {design.width / 2, design.height / 2}, 0, 1, 1);
+    background_ = createSprite(this, "HM_Bg1.jpg", designCentre(), 0, 1, 1);
     if (look_.saree.file != nullptr) saree_ = place(look_.saree, 1);
     limb_ = createSprite(this, look_.places.limb, look_.places.limbAt, 1, 1, 1);
     kite::Sprite* panel = createSprite(this, "BB_panel.png", {385, look_.panelBottom - offset_},
@@ -55,7 +55,7 @@ void MehandiCeremony::buildContent() {
     yellowLight_->stop();
     createPanel();
     createTools();
-    createEffects();
+    water_ = createWaterSpray(this, kEffectDepth);
     createPicker();
 
     canvas_ = std::make_unique<PaintCanvas>(
@@ -100,15 +100,6 @@ void MehandiCeremony::createTools() {
     addTools();
 }
 
-void MehandiCeremony::createEffects() {
-    water_ = addChild(kite::ParticleSystem::create("water1.plist"), kEffectDepth);
-    water_->setStartSize(10);
-    water_->setAngleVariance(70);
-    water_->setSpeedVariance(100);
-    water_->setGravity({-500, -500});
-    water_->setPositionVariance({20, 20});
-    water_->stop();
-}
 
 void MehandiCeremony::createPicker() {
     pickerLayer_ = addChild(kite::Layer::create(), kPanelDepth);

@@ -114,7 +114,6 @@ private:
     void createPanel();
     void createPicker();
     void createTools();
-    void createEffects();
 
     // The panel and the picker, mehandi_ceremony.cpp.
     void touchPanel(kite::Vec2 point);

@@ -4,6 +4,7 @@
 #include "levels/mehandi_ceremony.h"
 
 #include "common/game_common.h"
+#include "common/water.h"
 
 #include <algorithm>
 
@@ -115,15 +116,11 @@ void MehandiCeremony::wash() {
 }
 
 void MehandiCeremony::startDrops() {
-    using namespace kite::act;
     for (kite::Sprite* drop : drops_) {
         drop->stopAllActions();
         drop->setOpacity(255);
         drop->setScale(kDropScale);
-        // Each drop slides down, shrinks away and starts again.
-        drop->runAction(repeatForever(sequence(spawn(scaleTo(1.0f, kDropScale), moveBy(1.0f, {0, -5})),
-                                               spawn(scaleTo(1.0f, 0.0f), moveBy(1.0f, {0, -5})),
-                                               moveBy(0.0f, {0, 10}))));
+        runDrip(drop, kDropScale);
     }
 }
 
@@ -154,8 +151,7 @@ void MehandiCeremony::wipe() {
 
 void MehandiCeremony::endTowelPhase() {
     completion_->mark(kTowelFinished);
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, false);
+    setParticle(this, designCentre(), false);
     tools_->putAway(Towel, ToolTray::kUsedUp);
 }
 
@@ -182,8 +178,7 @@ void MehandiCeremony::finishDryer() {
     yellowLight_->stop();
     completion_->mark(kDryerFinished);
     Appreciation();
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, false);
+    setParticle(this, designCentre(), false);
 }
 
 void MehandiCeremony::touchMoved(const kite::Touch& touch) { tools_->move(touchPoint_, &touch); }

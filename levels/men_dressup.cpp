@@ -35,8 +35,7 @@ DressupSpec MenDressup::panelsSpec() {
 }
 
 void MenDressup::buildContent() {
-    const kite::Size design = designSize();
-    background_ = createSprite(this, "MD_Bg.png", {design.width / 2, design.height / 2}, 0, 1, 1);
+    background_ = createSprite(this, "MD_Bg.png", designCentre(), 0, 1, 1);
     createCharacter();
     makePanels(panelsSpec());
     CreateBottomPanel();

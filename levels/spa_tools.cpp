@@ -6,22 +6,19 @@
 
 #include "common/game_common.h"
 #include "common/numbered_name.h"
+#include "common/water.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 constexpr std::uint8_t kShowsWater = 255;
+constexpr float kWetDropScale = 0.2f;
 constexpr std::uint8_t kPresent = 255;        // a pimple or hair still on the face
 constexpr std::uint8_t kBeingRemoved = 254;
 constexpr int kCucumbers[] = {12, 13};
 
 const spa::Tool& toolData(int tool) { return spa::kTools.at(static_cast<size_t>(tool)); }
-
-kite::Vec2 sceneCentre() {
-    const kite::Size design = designSize();
-    return {design.width / 2, design.height / 2};
-}
 
 std::vector<std::string> pimpleFrames() {
     std::vector<std::string> frames;
@@ -130,7 +127,7 @@ void SpaView::useBrush(int tool, const kite::Touch& touch) {
     playSFX("");
     Appreciation();
     StopSFX();
-    setParticle(this, sceneCentre(), false);
+    setParticle(this, designCentre(), false);
     toolTouchEnd();
     canvas_->clear();   // the whole mask shows
     HoldTouchOFF(spa::kStepHoldSeconds);
@@ -138,17 +135,13 @@ void SpaView::useBrush(int tool, const kite::Touch& touch) {
 }
 
 void SpaView::wetDrop(int drop) {
-    using namespace kite::act;
     kite::Sprite* d = drops_[static_cast<size_t>(drop)];
     dropMarks_[static_cast<size_t>(drop)] = DropMark::Wet;
     d->stopAllActions();
     d->setPosition(kSpaDrops[static_cast<size_t>(drop)]);
     d->setOpacity(kShowsWater);
-    d->setScale(0.2f);
-    // A drop that runs down and vanishes, over and over.
-    d->runAction(repeatForever(sequence(spawn(scaleTo(1.0f, 0.2f), moveBy(1.0f, {0, -5})),
-                                        spawn(scaleTo(1.0f, 0.0f), moveBy(1.0f, {0, -5})),
-                                        moveBy(0.0f, {0, 10}))));
+    d->setScale(kWetDropScale);
+    runDrip(d, kWetDropScale);
 }
 
 void SpaView::useShower(int tool) {
@@ -185,7 +178,7 @@ void SpaView::useShower(int tool) {
     StopSFX();
     Appreciation();
     for (kite::Sprite* mask : masks_) mask->setOpacity(0);
-    setParticle(this, sceneCentre(), false);
+    setParticle(this, designCentre(), false);
     if (tool == spa::kCentreShower) {
         eyeCovered_ = {false, false};
         dropMarks_.fill(DropMark::None);
@@ -220,7 +213,7 @@ void SpaView::useTowel(int tool) {
     playSFX("");
     StopSFX();
     Appreciation();
-    setParticle(this, sceneCentre(), false);
+    setParticle(this, designCentre(), false);
     if (wiped != nullptr) wiped->setOpacity(0);
     if (tool == spa::kCucumberTowel) {
         eyeCovered_ = {false, false};
@@ -252,7 +245,7 @@ void SpaView::useCucumber(int tool) {
     StopSFX();
     Appreciation();
     HoldTouchOFF(spa::kStepHoldSeconds);
-    setParticle(this, sceneCentre(), false);
+    setParticle(this, designCentre(), false);
     icon(spa::kCentreShower)->setOpacity(spa::kUnlocked);
 }
 
@@ -285,7 +278,7 @@ void SpaView::finishHoldTool(int tool) {
     playSFX("");
     Appreciation();
     steps_->mark(tool);
-    setParticle(this, sceneCentre(), false);
+    setParticle(this, designCentre(), false);
     toolTouchEnd();
 }
 
@@ -310,7 +303,7 @@ void SpaView::usePimpleRemover() {
     if (std::any_of(pimples_.begin(), pimples_.end(), [](kite::Sprite* p) { return p->opacity() == kPresent; }))
         return;
     steps_->mark(kTool);
-    setParticle(this, sceneCentre(), false);
+    setParticle(this, designCentre(), false);
     toolTouchEnd();
 }
 
@@ -329,7 +322,7 @@ void SpaView::useTweezers() {
     if (hairsPicked_ != spa::kHairCount) return;
     for (kite::Sprite* hair : hairs_) hair->setOpacity(0);
     steps_->mark(kTool);
-    setParticle(this, sceneCentre(), false);
+    setParticle(this, designCentre(), false);
     Appreciation();
     toolTouchEnd();
 }

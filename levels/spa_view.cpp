@@ -5,6 +5,7 @@
 #include "common/blink.h"
 #include "common/game_common.h"
 #include "common/numbered_name.h"
+#include "common/water.h"
 
 namespace {
 constexpr int kPaintDepth = 3;
@@ -27,8 +28,7 @@ kite::ParticleSystem* addStopped(kite::Node* parent, const char* file, int depth
 } // namespace
 
 void SpaView::buildContent() {
-    const kite::Size design = designSize();
-    const kite::Vec2 centre{design.width / 2, design.height / 2};
+    const kite::Vec2 centre = designCentre();
     kite::Engine::current().audio().stopAllEffects();
     clearLookSelection();
 
@@ -117,12 +117,7 @@ void SpaView::createPanel() {
 }
 
 void SpaView::createParticles() {
-    water_ = addStopped(this, "water1.plist", kWaterDepth);
-    water_->setStartSize(10);
-    water_->setAngleVariance(70);
-    water_->setSpeedVariance(100);
-    water_->setGravity({-500, -500});
-    water_->setPositionVariance({20, 20});
+    water_ = createWaterSpray(this, kWaterDepth);
     steam_ = addStopped(this, "steam.plist", kWaterDepth);
     yellowLight_ = addStopped(this, "yellowlight1.plist", kLightDepth);
     pinkLight_ = addStopped(this, "pinklight1.plist", kLightDepth);

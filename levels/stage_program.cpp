@@ -10,14 +10,13 @@
 namespace {
 constexpr int kStageDepth = 2;
 constexpr int kCameraDepth = 8;
-constexpr int kButtonDepth = 100;
 constexpr float kToolGuardSeconds = 1.0f;   // a shower tool ignores taps this long
 constexpr float kGarlandSeconds = 1.0f;
 } // namespace
 
 void StageProgram::buildContent() {
     const kite::Size design = designSize();
-    const kite::Vec2 centre{design.width / 2, design.height / 2};
+    const kite::Vec2 centre = designCentre();
     background_ = createSprite(this, "S_bg1.png", centre, 0, 1, 1);
     createSprite(this, "S_Sofa.png", {381, 361}, kStageDepth, 1, 1);
     createCouple();
@@ -44,8 +43,7 @@ void StageProgram::buildContent() {
     cameraFlash_ = createSprite(this, "S_CameraClick.png", centre, kCameraDepth, 0, 0);
 
     createMenuButton();
-    cameraButton_ = createSprite(this, "Setting_Camera.png", {60, design.height - 160 + offset_},
-                                 kButtonDepth, 1, 1);
+    createCameraButton();
     createNextButton();
 }
 
@@ -77,13 +75,8 @@ void StageProgram::touchBegan(const kite::Touch&) {
     }
 }
 
-// The camera button and the four tools other than the garlands, first hit only.
+// The four tools other than the garlands, first hit only.
 bool StageProgram::touchTools(kite::Vec2 point) {
-    if (cameraButton_->boundingBox().contains(point)) {
-        TapButton();
-        playSound("camera.mp3");
-        return true;
-    }
     if (flowerTool_->boundingBox().contains(point) && !flowerTool_->busy()) {
         useShowerTool(flowerTool_);
         flowerFall_->reset();
@@ -161,7 +154,6 @@ void StageProgram::CheckToolDone() {
         if (tool->tag() != kUsedTag) return;
     }
     if (nextRevealed()) return;
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, true);
+    setParticle(this, designCentre(), true);
     revealNext();
 }

@@ -73,7 +73,6 @@ private:
     kite::Sprite* flowerTool_ = nullptr;
     kite::ParticleSystem* flowerFall_ = nullptr;
     std::array<kite::ParticleSystem*, kMoneyBursts> moneyBursts_{};
-    kite::Sprite* cameraButton_ = nullptr;
     kite::Sprite* cameraInUse_ = nullptr;
     kite::Sprite* cameraFlash_ = nullptr;
 };

@@ -34,8 +34,7 @@ std::vector<std::string> blinkFrames(const char* open, const char* closed) {
 } // namespace
 
 void WeddingView::buildContent() {
-    const kite::Size design = designSize();
-    const kite::Vec2 centre{design.width / 2, design.height / 2};
+    const kite::Vec2 centre = designCentre();
     background_ = createSprite(this, "WV_Bg_1.png", centre, 0, 1, 1);
     createCouple();
     item1a_ = createSprite(this, "WV_Use_1_Item_1.png", kItem1aPlace, 0, 1, 1);
@@ -80,8 +79,7 @@ void WeddingView::createHavan() {
 // held in the paint target, the frame twice over them, and the invisible points along the
 // parting. It waits off screen until its tool is tapped.
 void WeddingView::createPopup() {
-    const kite::Size design = designSize();
-    const kite::Vec2 centre{design.width / 2, design.height / 2};
+    const kite::Vec2 centre = designCentre();
     popupLayer_ = addChild(kite::Layer::create(), kPopDepth);
     kite::Sprite* dimmer = createSprite(popupLayer_, "WV_Bg_1.png", centre, 0, 3, 3);
     dimmer->setOpacity(150);
@@ -186,8 +184,7 @@ void WeddingView::popUp(kite::Sprite* picture, int panelAfter, bool lastRitual) 
     steps.push_back(delay(kPopSeconds));
     steps.push_back(scaleTo(0.1f, 0.0f));
     steps.push_back(callFunc([this, panelAfter] {
-        const kite::Size design = designSize();
-        setParticle(this, {design.width / 2, design.height / 2}, false);
+        setParticle(this, designCentre(), false);
         setPanelItem(panelAfter);
     }));
     if (lastRitual) {
@@ -239,8 +236,7 @@ void WeddingView::rub(const kite::Touch& touch) {
 }
 
 void WeddingView::revealTika() {
-    const kite::Size design = designSize();
-    setParticle(this, {design.width / 2, design.height / 2}, false);
+    setParticle(this, designCentre(), false);
     item4_->setOpacity(255);
     setPanelItem(5);
     popupLayer_->setPosition(kPopupGone);
