@@ -1,5 +1,5 @@
-// Pictures of the procession, ritual and stage levels compared where the scenes place them:
-// the stage's edge tools show their drawing inside the screen, the garlands land on the
+// Pictures of the haldi, procession, ritual and stage levels compared where the scenes place
+// them: the leaf's check points lie on the figure the paste covers, the stage's edge tools show their drawing inside the screen, the garlands land on the
 // couple, the havan's front stands above the bottom panel, the sindoor lies on the bride, the
 // fire's frames move from one to the next, and the drop reads at the scales it is shown at.
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "levels/haldi.h"
+#include "levels/men_haldi.h"
 #include "placed_picture.h"
 
 namespace {
@@ -32,6 +34,26 @@ double shareWhere(const Placed& part, Keep keep, bool mirrored = false) {
         }
     }
     return drawn ? static_cast<double>(kept) / drawn : 0;
+}
+
+TEST(SceneFit, HaldiCheckPointsLieOnTheFigureThePasteCovers) {
+    // Within the leaf's reach of the paste picture's drawn pixels, so that painting over a
+    // point shows the paste there (positions as given, before any tall-screen offset).
+    constexpr int kReach = 20;
+    const struct { const char* scene; const HaldiLook& look; } scenes[] = {{"groom", MenHaldi::kLook},
+                                                                         {"bride", Haldi::kLook}};
+    for (const auto& scene : scenes) {
+        const Placed paste(scene.look.paintedCharacter.file,
+                           {scene.look.paintedCharacter.at.x, scene.look.paintedCharacter.at.y});
+        ASSERT_TRUE(paste.loaded()) << scene.scene;
+        for (const kite::Vec2 p : scene.look.checkPoints) {
+            bool near = false;
+            for (int dy = -kReach; dy <= kReach && !near; ++dy)
+                for (int dx = -kReach; dx <= kReach && !near; ++dx)
+                    near = dx * dx + dy * dy <= kReach * kReach && paste.alphaAt({p.x + dx + 0.5, p.y + dy + 0.5}) > 128;
+            EXPECT_TRUE(near) << scene.scene << "'s check point (" << p.x << ", " << p.y << ") is off the figure";
+        }
+    }
 }
 
 TEST(SceneFit, StageToolsAtTheScreensEdgeShowTheirDrawingInside) {
