@@ -45,7 +45,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--frame-stats") { line.frameStats = true; continue; }
         const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--window" ||
                                 arg == "--seed" || arg == "--assets" || arg == "--settings" ||
-                                arg == "--record" || arg == "--record-draws" || arg == "--renderer";
+                                arg == "--record" || arg == "--record-draws" || arg == "--renderer" ||
+                                arg == "--monkey";
         if (!takesValue) return fail("unknown argument \"" + arg + "\"");
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
         const std::string& value = args[++i];
@@ -53,6 +54,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--trace") line.trace = value;
         else if (arg == "--record") line.record = value;
         else if (arg == "--record-draws") line.recordDraws = value;
+        else if (arg == "--monkey") {
+            const std::optional<long> events = readWhole<long>(value);
+            if (!events || *events < 1)
+                return fail("--monkey expects N, a whole number of events from 1, got \"" + value + "\"");
+            line.monkey = *events;
+        }
         else if (arg == "--renderer") {
             if (value != "gpu" && value != "software")
                 return fail("--renderer expects gpu or software, got \"" + value + "\"");
@@ -73,8 +80,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (line.help) return result;
-    if (line.headless && line.script.empty()) return fail("--headless needs --script FILE");
+    if (line.headless && line.script.empty() && line.monkey == 0)
+        return fail("--headless needs --script FILE or --monkey N");
     if (!line.headless && !line.script.empty()) return fail("--script needs --headless");
+    if (!line.headless && line.monkey > 0) return fail("--monkey needs --headless");
+    if (!line.script.empty() && line.monkey > 0) return fail("--monkey and --script do not go together");
     if (line.headless && !line.record.empty()) return fail("--record needs the window (no --headless)");
     if (line.headless && !line.renderer.empty()) return fail("--renderer needs the window (no --headless)");
     if (!line.headless && line.drawEveryFrame) return fail("--draw-every-frame needs --headless");
@@ -90,8 +100,12 @@ std::string commandLineUsage() {
            "       wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]\n"
            "               [--assets DIR] [--settings FILE] [--draw-every-frame] [--record-draws FILE]\n"
            "               [--verbose]\n"
+           "       wedding --headless --monkey N [--seed S] [--trace FILE] [--window WxH]\n"
+           "               [--assets DIR] [--settings FILE] [--verbose]\n"
            "  --headless       run a script on a simulated clock instead of opening the window\n"
            "  --script FILE    the script to run (see README, \"Running headless\")\n"
+           "  --monkey N       N seeded random events over every scene, checked after each\n"
+           "                   (see README, \"The monkey\"); the trace goes only to --trace\n"
            "  --trace FILE     where the trace goes (headless default: standard output;\n"
            "                   the window writes none unless asked)\n"
            "  --record FILE    window: write the session's input as a runner script\n"

@@ -5,6 +5,8 @@
 //     wedding --headless --script FILE [--trace FILE] [--window WxH] [--seed N]
 //             [--assets DIR] [--settings FILE] [--draw-every-frame] [--record-draws FILE]
 //             [--verbose]
+//     wedding --headless --monkey N [--seed S] [--trace FILE] [--window WxH] [--assets DIR]
+//             [--settings FILE] [--verbose]
 //
 //     CommandLineResult parsed = parseCommandLine({argv + 1, argv + argc});
 //     if (!parsed.error.empty()) { std::cerr << parsed.error << '\n' << commandLineUsage(); return 2; }
@@ -31,6 +33,7 @@ struct CommandLine {
     std::string recordDraws;     // --record-draws FILE (headless): every renderer call as a draw list
     std::string renderer;        // --renderer gpu|software (window); empty: gpu where it can be made
     bool frameStats = false;     // --frame-stats (window): the loop's pace on stderr at the end
+    long monkey = 0;             // --monkey N (headless, instead of --script): N random events
 };
 
 struct CommandLineResult {

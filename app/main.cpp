@@ -6,6 +6,9 @@
 #include "app/game_application.h"
 #include "app/settings_location.h"
 #include "core/file_io.h"
+#include "common/game_common.h"
+#include "common/navigation.h"
+#include "headless/monkey.h"
 #include "headless/runner.h"
 #include "sdl/window.h"
 
@@ -93,6 +96,68 @@ int runHeadless(const CommandLine& args) {
     return status;
 }
 
+// The game's own state the monkey checks after every event: its indices in range.
+std::string checkGameState() {
+    if (whichLevel < 0 || whichLevel > kLevelCount) return "whichLevel " + std::to_string(whichLevel) + " out of 0..11";
+    if (Music != 0 && Music != 1) return "Music " + std::to_string(Music) + " is neither 0 nor 1";
+    return {};
+}
+
+// N seeded random events over every scene (see headless/monkey.h). The report goes to
+// standard output; a failure goes to standard error as a runner script that replays it,
+// its first lines comments saying what failed.
+int runMonkey(const CommandLine& args) {
+    TraceOutput trace(args.trace);
+    if (!trace.opened()) {
+        complain("cannot write the trace " + trace.name());
+        return kite::headless::kStatusRunFailed;
+    }
+    std::optional<TemporarySettingsFile> scratch;
+    kite::headless::MonkeyOptions options;
+    options.events = args.monkey;
+    options.seed = args.seed;
+    options.check = checkGameState;
+    options.launchOptions = [&] {
+        // Each launch as a fresh process: settings as at a first start, globals reset.
+        resetGameGlobals();
+        if (args.settings.empty()) {
+            scratch.reset();
+            scratch.emplace();
+        }
+        const std::string settingsPath = scratch ? scratch->path() : args.settings;
+        kite::headless::RunnerOptions run;
+        run.window = args.window;
+        run.assetsDir = args.assets;
+        run.settings = settingsPath.empty() ? kite::createMemorySettingsStorage()
+                                            : kite::createFileSettingsStorage(settingsPath);
+        if (!args.trace.empty()) run.trace = trace.sink();
+        run.onBanner = reportBanner;
+        run.log = args.verbose ? kite::createStderrLogDriver() : kite::createSilentLogDriver();
+        return run;
+    };
+    const kite::headless::MonkeyResult result =
+        kite::headless::runMonkey(options, []() -> kite::Application& { return appInit(); });
+
+    std::string scenes;
+    for (size_t i = 0; i < result.scenes.size(); ++i)
+        scenes += " " + result.scenes[i] + "x" + std::to_string(result.visits[i]);
+    if (result.status != 0) {
+        std::cerr << "# wedding monkey: failed at " << result.failure << "\n"
+                  << "# seed " << args.seed << ", launch " << result.launches << "; replay with:\n"
+                  << "#   wedding --headless --seed " << args.seed << " --script THIS_FILE\n"
+                  << result.road;
+        return kite::headless::kStatusRunFailed;
+    }
+    std::cout << "monkey: " << result.events << " events, seed " << args.seed << ", " << result.launches
+              << (result.launches == 1 ? " launch, " : " launches, ") << result.scenes.size()
+              << " scenes reached:" << scenes << "\n";
+    if (!trace.complete()) {
+        complain("cannot write the trace " + trace.name() + ": it is cut short");
+        return kite::headless::kStatusRunFailed;
+    }
+    return 0;
+}
+
 // The desktop window on SDL2; its settings live in desktopSettingsPath() unless
 // --settings names a file.
 int runWindow(const CommandLine& args) {
@@ -122,5 +187,6 @@ int main(int argc, char** argv) {
         std::cout << commandLineUsage();
         return 0;
     }
-    return parsed.line.headless ? runHeadless(parsed.line) : runWindow(parsed.line);
+    if (parsed.line.headless) return parsed.line.monkey > 0 ? runMonkey(parsed.line) : runHeadless(parsed.line);
+    return runWindow(parsed.line);
 }

@@ -43,6 +43,13 @@ int ActionManager::runningCount(const Node* node) const {
 
 int ActionManager::size() const { return static_cast<int>(entries_.size()); }
 
+std::vector<const Node*> ActionManager::nodes() const {
+    std::vector<const Node*> out;
+    for (const Entry& e : entries_)
+        if (!e.stopped) out.push_back(e.node);
+    return out;
+}
+
 void ActionManager::tick(float dt) {
     if (ticking_) return;
     ticking_ = true;

@@ -34,6 +34,8 @@ public:
     int runningCount(const Node* node) const;
     // Every action the manager holds, running or not (for diagnostics and tests).
     int size() const;
+    // The nodes of the actions not stopped, once per action (for checks of what is left).
+    std::vector<const Node*> nodes() const;
 
     // Advances the actions of running nodes by dt seconds.
     void tick(float dt);

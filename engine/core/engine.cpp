@@ -175,6 +175,8 @@ Scene* Engine::runningScene() const { return impl_->running.get(); }
 
 bool Engine::inTransition() const { return impl_->fade != nullptr; }
 
+Scene* Engine::incomingScene() const { return impl_->fade ? impl_->fade->incoming() : nullptr; }
+
 // --- main loop ----------------------------------------------------------------------------
 
 void Engine::frame(float dt) {

@@ -81,6 +81,7 @@ public:
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0.0f);
     Scene* runningScene() const;
     bool inTransition() const;
+    Scene* incomingScene() const;   // the scene a fade is bringing in, else null
 
     // --- main loop --------------------------------------------------------------------
     void frame(float dt);

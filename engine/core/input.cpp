@@ -119,6 +119,23 @@ void EventDispatcher::removeListenersOf(Node* owner) {
     impl_->sweep();
 }
 
+std::vector<const Node*> EventDispatcher::listenerOwners() const {
+    std::vector<const Node*> out;
+    for (const auto& r : impl_->touch)
+        if (!r->removed) out.push_back(r->owner);
+    for (const auto& r : impl_->keys)
+        if (!r->removed) out.push_back(r->owner);
+    return out;
+}
+
+int EventDispatcher::liveTouchListeners() const {
+    if (!enabled_) return 0;
+    int n = 0;
+    for (TouchRecord* r : impl_->frontToBack(impl_->touch))
+        if (Impl::live(r) && r->listener->onBegan) ++n;
+    return n;
+}
+
 void EventDispatcher::dispatch(const InputEvent& event, bool blocked) {
     Impl& d = *impl_;
     const bool deliver = !blocked && enabled_;

@@ -75,6 +75,10 @@ public:
     TouchListener* addTouchListener(Node* owner);
     KeyListener* addKeyListener(Node* owner);
     void removeListenersOf(Node* owner);   // called when a node is destroyed
+    // For checks of what is left: the owners of the listeners not removed (once per
+    // listener), and how many touch listeners would be offered a touch now.
+    std::vector<const Node*> listenerOwners() const;
+    int liveTouchListeners() const;
 
     // The whole dispatch on or off (the game's "hold all input").
     void setEnabled(bool on) { enabled_ = on; }

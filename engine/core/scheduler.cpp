@@ -41,6 +41,13 @@ bool Scheduler::isScheduled(const Node* node, const std::string& key) const {
     return false;
 }
 
+std::vector<const Node*> Scheduler::nodes() const {
+    std::vector<const Node*> out;
+    for (const Entry& e : entries_)
+        if (!e.cancelled) out.push_back(e.node);
+    return out;
+}
+
 int Scheduler::size() const {
     int n = 0;
     for (const Entry& e : entries_)

@@ -34,6 +34,8 @@ public:
     bool isScheduled(const Node* node, const std::string& key) const;
     // Pending callbacks of every node (for diagnostics and tests).
     int size() const;
+    // The nodes of the pending callbacks, once per callback.
+    std::vector<const Node*> nodes() const;
 
     // Advances the callbacks of running nodes by dt seconds and fires those that are due.
     void tick(float dt);

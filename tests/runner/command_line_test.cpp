@@ -45,13 +45,21 @@ TEST(CommandLine, DefaultsToThePortraitWindow) {
     EXPECT_EQ(r.line.window, (kite::Size{768, 1024}));
     EXPECT_EQ(r.line.seed, 0u);
     EXPECT_TRUE(parseCommandLine({"--help"}).line.help);
+    const CommandLineResult monkey = parseCommandLine({"--headless", "--monkey", "200000", "--seed", "9"});
+    ASSERT_EQ(monkey.error, "");
+    EXPECT_EQ(monkey.line.monkey, 200000);
+    EXPECT_EQ(monkey.line.seed, 9u);
 }
 
 TEST(CommandLine, RejectsWhatItCannotUse) {
     const struct { std::vector<std::string> args; const char* error; } cases[] = {
         {{"--fast"}, "unknown argument \"--fast\""},
         {{"script.txt"}, "unknown argument \"script.txt\""},
-        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--headless"}, "--headless needs --script FILE or --monkey N"},
+        {{"--monkey", "10"}, "--monkey needs --headless"},
+        {{"--headless", "--monkey", "0"}, "--monkey expects N, a whole number of events from 1, got \"0\""},
+        {{"--headless", "--monkey", "1e5"}, "--monkey expects N, a whole number of events from 1, got \"1e5\""},
+        {{"--headless", "--monkey", "5", "--script", "s"}, "--monkey and --script do not go together"},
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--headless", "--script", "s", "--record", "r"}, "--record needs the window (no --headless)"},
