@@ -3,9 +3,11 @@
 
 #include "app/level_table.h"
 #include "common/game_common.h"
+#include "common/navigation.h"
 #include "screens/main_screen.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 constexpr kite::Size kPortraitDesign{768.0f, 1024.0f};
@@ -60,6 +62,13 @@ kite::ContextAttributes GameApplication::contextAttributes() const {
     attributes.depth = 24;
     attributes.stencil = 8;
     return attributes;
+}
+
+std::string gameStateProblem() {
+    if (whichLevel < 0 || whichLevel > kLevelCount)
+        return "whichLevel " + std::to_string(whichLevel) + " out of 0.." + std::to_string(kLevelCount);
+    if (Music != 0 && Music != 1) return "Music " + std::to_string(Music) + " is neither 0 nor 1";
+    return {};
 }
 
 GameApplication& appInit() {

@@ -10,6 +10,8 @@
 
 #include "kite.h"
 
+#include <string>
+
 class GameApplication : public kite::Application {
 public:
     ~GameApplication() override;
@@ -22,3 +24,7 @@ public:
 // The native entry point's work: writes its log line under the tag "main" and creates the
 // one GameApplication, which lives until the process ends. Later calls return the same one.
 GameApplication& appInit();
+
+// The game's own state as the monkey checks it after every event: what is out of range,
+// or empty when all is well.
+std::string gameStateProblem();

@@ -7,7 +7,6 @@
 #include "app/settings_location.h"
 #include "core/file_io.h"
 #include "common/game_common.h"
-#include "common/navigation.h"
 #include "headless/monkey.h"
 #include "headless/runner.h"
 #include "sdl/window.h"
@@ -96,13 +95,6 @@ int runHeadless(const CommandLine& args) {
     return status;
 }
 
-// The game's own state the monkey checks after every event: its indices in range.
-std::string checkGameState() {
-    if (whichLevel < 0 || whichLevel > kLevelCount) return "whichLevel " + std::to_string(whichLevel) + " out of 0..11";
-    if (Music != 0 && Music != 1) return "Music " + std::to_string(Music) + " is neither 0 nor 1";
-    return {};
-}
-
 // N seeded random events over every scene (see headless/monkey.h). The report goes to
 // standard output; a failure goes to standard error as a runner script that replays it,
 // its first lines comments saying what failed.
@@ -116,7 +108,7 @@ int runMonkey(const CommandLine& args) {
     kite::headless::MonkeyOptions options;
     options.events = args.monkey;
     options.seed = args.seed;
-    options.check = checkGameState;
+    options.check = gameStateProblem;
     options.launchOptions = [&] {
         // Each launch as a fresh process: settings as at a first start, globals reset.
         resetGameGlobals();

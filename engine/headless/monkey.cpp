@@ -33,6 +33,10 @@ struct Door {
     Vec2 point;              // Tap: where
     std::string pageGroup;   // Page: which group, which page
     int page = -1;
+    // How often taking it on purpose led where it should, and did not: a door put down to
+    // the wrong event fails and stops being used.
+    int worked = 1, failed = 0;
+    bool trusted() const { return failed <= worked; }
 };
 
 // What the last touch or key did, so a scene change can be put down to it.
@@ -90,6 +94,7 @@ private:
         paused_ = false;
         plan_.clear();
         trip_.reset();
+        plannedDoor_.reset();
         last_ = {};
         sight_ = look(session_->engine());
         launchScene_ = sight_.scene;
@@ -201,7 +206,6 @@ private:
                 const int tries = opened ? kTriesOfAPage : 1;
                 for (int page = 0; page < groupSizes_[group]; ++page) {
                     if (entered_[group][page] > 0 || attempts_[group][page] >= tries) continue;
-                    ++attempts_[group][page];
                     trip_ = Trip{scene, group, page};
                     return;
                 }
@@ -226,19 +230,27 @@ private:
         if (--trip.eventsLeft < 0 || sight_.scene.empty()) return endTrip();
         if (!trip.pageGroup.empty() && sight_.scene == trip.scene) return planPage(trip.pageGroup, trip.page);
         if (trip.pageGroup.empty() && sight_.scene == trip.scene) return endTrip();
-        const std::optional<Door> hop = firstHop(sight_.scene, trip.scene);
-        if (!hop) return endTrip();
-        if (hop->kind == Door::Kind::Page) return planPage(hop->pageGroup, hop->page);
-        if (hop->kind == Door::Kind::Back) {
-            Command c = bare(CommandKind::Back);
-            c.value = kBackKey;
-            noteAction(*hop);
-            plan_ = {c, wait(kBackSettle)};
+        const std::optional<size_t> hop = firstHop(sight_.scene, trip.scene);
+        if (!hop) {
+            // No way known from here: the back key mostly leads towards the first scene.
+            if (sight_.scene == launchScene_) return endTrip();
+            plan_ = {backCommand(), wait(kBackSettle)};
+            noteAction(Door{Door::Kind::Back});
             return true;
         }
-        noteAction(*hop);
-        plan_ = {tap(hop->point), wait(kDoorSettle)};
+        const Door door = doors_[*hop];
+        if (door.kind == Door::Kind::Page) return planPage(door.pageGroup, door.page);
+        plan_ = {door.kind == Door::Kind::Back ? backCommand() : tap(door.point),
+                 wait(door.kind == Door::Kind::Back ? kBackSettle : kDoorSettle)};
+        noteAction(door);
+        plannedDoor_ = *hop;
         return true;
+    }
+
+    Command backCommand() const {
+        Command c = bare(CommandKind::Back);
+        c.value = kBackKey;
+        return c;
     }
 
     bool endTrip() {
@@ -256,6 +268,8 @@ private:
             door.pageGroup = group;
             door.page = page;
             noteAction(door);
+            ++attempts_[group][page];
+            plannedDoor_ = doorIndex(door);
             plan_ = {tap(inside(found->pages[static_cast<size_t>(page)].box)), wait(kDoorSettle)};
             trip_.reset();
             return true;
@@ -267,21 +281,32 @@ private:
         return true;
     }
 
-    // The first door on a shortest way through the learned doors.
-    std::optional<Door> firstHop(const std::string& from, const std::string& to) const {
-        std::map<std::string, Door> firstDoor;
+    // The index of the first door on a shortest way through the trusted doors.
+    std::optional<size_t> firstHop(const std::string& from, const std::string& to) const {
+        std::map<std::string, size_t> firstDoor;
         std::deque<std::string> queue{from};
         std::set<std::string> seen{from};
         while (!queue.empty()) {
             const std::string at = queue.front();
             queue.pop_front();
-            for (const Door& d : doors_) {
-                if (d.from != at || seen.count(d.to)) continue;
+            for (size_t i = 0; i < doors_.size(); ++i) {
+                const Door& d = doors_[i];
+                if (d.from != at || seen.count(d.to) || !d.trusted()) continue;
                 seen.insert(d.to);
-                firstDoor[d.to] = at == from ? d : firstDoor[at];
+                firstDoor[d.to] = at == from ? i : firstDoor[at];
                 if (d.to == to) return firstDoor[d.to];
                 queue.push_back(d.to);
             }
+        }
+        return std::nullopt;
+    }
+
+    // The learned door of the same way as `door` (whatever its destination), if any.
+    std::optional<size_t> doorIndex(const Door& door) const {
+        for (size_t i = 0; i < doors_.size(); ++i) {
+            const Door& d = doors_[i];
+            if (d.from == door.from && d.kind == door.kind && d.pageGroup == door.pageGroup && d.page == door.page)
+                return i;
         }
         return std::nullopt;
     }
@@ -302,9 +327,19 @@ private:
         sight_ = look(session_->engine());
         if (sight_.scene.empty() || sight_.scene == before.scene || before.scene.empty()) {
             if (sight_.scene == before.scene && !before.fading) learnArrows(before, command);
+            // A door taken on purpose that has led nowhere once its wait is over.
+            if (plannedDoor_ && plan_.empty() && !sight_.fading) {
+                ++doors_[*plannedDoor_].failed;
+                plannedDoor_.reset();
+            }
             return;
         }
         arrive(sight_.scene);
+        if (plannedDoor_) {
+            Door& planned = doors_[*plannedDoor_];
+            ++(planned.to == sight_.scene ? planned.worked : planned.failed);
+            plannedDoor_.reset();
+        }
         if (last_.set && last_.scene != sight_.scene) {
             Door door = last_.door;
             door.to = sight_.scene;
@@ -346,7 +381,9 @@ private:
 
     void addDoor(const Door& door) {
         for (const Door& d : doors_) {
-            if (d.from == door.from && d.to == door.to && d.kind == door.kind && d.page == door.page) return;
+            if (d.from == door.from && d.to == door.to && d.kind == door.kind && d.page == door.page &&
+                (d.kind != Door::Kind::Tap || d.point == door.point))
+                return;
         }
         doors_.push_back(door);
     }
@@ -437,6 +474,7 @@ private:
     std::vector<Door> doors_;
     LastAction last_;
     std::optional<Trip> trip_;
+    std::optional<size_t> plannedDoor_;   // the door a trip is taking, until it is known where it led
     std::map<std::string, std::map<int, Vec2>> arrows_;     // group -> step -> where to tap
     std::map<std::string, std::map<int, int>> entered_;     // group -> page -> times entered
     std::map<std::string, std::map<int, int>> attempts_;    // group -> page -> trips begun
