@@ -1,8 +1,9 @@
-// Picture files in and out: PNG or JPEG decoded by content (not by name) and premultiplied
-// on the way in; PNG written with straight alpha on the way out.
+// Picture files in and out: PNG (stb_image) or JPEG (draw/jpeg/) decoded by content (not by
+// name) and premultiplied on the way in; PNG written with straight alpha on the way out.
 #include "draw/texture_cache.h"
 
 #include "core/file_io.h"
+#include "draw/jpeg/jpeg_decode.h"
 #include "draw/pixel_math.h"
 
 #include <stb_image.h>
@@ -25,9 +26,30 @@ bool isJpeg(const unsigned char* data, size_t size) {
     return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
 }
 
+// The PNG decoder sets aside as much memory as a data chunk says it holds before reading
+// it, so a 100-byte file claiming a 2 GB chunk costs 2 GB: every chunk must fit in the file.
+bool pngChunksFit(const unsigned char* data, size_t size) {
+    size_t at = 8;   // after the signature
+    while (at + 8 <= size) {
+        const size_t length = (static_cast<size_t>(data[at]) << 24) | (static_cast<size_t>(data[at + 1]) << 16) |
+                              (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (length > size - at - 8) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;   // length, type, data, check sum
+    }
+    return true;
+}
+
 bool fail(std::string* why, std::string text) {
     if (why) *why = std::move(text);
     return false;
+}
+
+
+// stb's reason for its last failure, or a plain one when it has none.
+std::string stbReason() {
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? std::string(reason) : std::string("unreadable picture data");
 }
 
 void appendBytes(void* context, void* data, int size) {
@@ -36,18 +58,27 @@ void appendBytes(void* context, void* data, int size) {
 
 } // namespace
 
+std::string pictureTooLarge(long w, long h) {
+    return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+           std::to_string(kLargestPictureSide) + " on a side";
+}
+
 bool decodeImage(const unsigned char* data, size_t size, Image& out, std::string* why) {
     if (!data || size == 0) return fail(why, "empty file");
     if (size > static_cast<size_t>(INT_MAX)) return fail(why, "file too large");
     if (!isPng(data, size) && !isJpeg(data, size)) return fail(why, "neither PNG nor JPEG");
+    if (isPng(data, size) && !pngChunksFit(data, size)) return fail(why, "corrupt PNG (a chunk longer than the file)");
+    if (isJpeg(data, size)) {
+        std::string reason;
+        if (decodeJpeg(data, size, out, reason)) return true;
+        return fail(why, reason);
+    }
     const int length = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail(why, stbi_failure_reason());
-    if (w > kLargestPictureSide || h > kLargestPictureSide)
-        return fail(why, std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
-                             std::to_string(kLargestPictureSide) + " on a side");
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail(why, stbReason());
+    if (w > kLargestPictureSide || h > kLargestPictureSide) return fail(why, pictureTooLarge(w, h));
     unsigned char* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!decoded) return fail(why, stbi_failure_reason());
+    if (!decoded) return fail(why, stbReason());
     Image img;
     img.width = w;
     img.height = h;

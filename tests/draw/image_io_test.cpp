@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,9 +91,50 @@ TEST(ImageDecoding, RefusesJunkAndEmptyInput) {
     EXPECT_TRUE(img.empty());
 }
 
+// Corrupt files of the kinds that made the decoders misbehave: a refusal with a reason,
+// nothing read or written out of bounds (the sanitizer build sees to that), no huge buffer.
+TEST(ImageDecoding, RefusesCorruptFilesWithAReason) {
+    std::vector<unsigned char> rgb(16 * 16 * 3, 90);
+    std::vector<unsigned char> jpg, png;
+    ASSERT_TRUE(stbi_write_jpg_to_func(appendBytes, &jpg, 16, 16, 3, rgb.data(), 90));
+    ASSERT_TRUE(stbi_write_png_to_func(appendBytes, &png, 16, 16, 3, rgb.data(), 48));
+    const auto find = [](const std::vector<unsigned char>& bytes, std::initializer_list<unsigned char> what) {
+        return std::search(bytes.begin(), bytes.end(), what.begin(), what.end()) - bytes.begin();
+    };
+    // A Huffman table claiming 16 x 255 codes.
+    std::vector<unsigned char> bigTable = jpg;
+    const auto dht = static_cast<size_t>(find(bigTable, {0xff, 0xc4}));
+    for (size_t k = 0; k < 16; ++k) bigTable[dht + 5 + k] = 0xff;
+    // A JPEG cut off after its header.
+    std::vector<unsigned char> cutJpeg(jpg.begin(), jpg.begin() + static_cast<long>(find(jpg, {0xff, 0xda}) + 6));
+    // A PNG whose data chunk claims 2 GB.
+    std::vector<unsigned char> hugeChunk = png;
+    const auto idat = static_cast<size_t>(find(hugeChunk, {'I', 'D', 'A', 'T'}));
+    hugeChunk[idat - 4] = 0x7f;
+    hugeChunk[idat - 3] = hugeChunk[idat - 2] = hugeChunk[idat - 1] = 0xff;
+
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    } cases[] = {
+        {"big Huffman table", bigTable, "corrupt JPEG"},
+        {"cut JPEG", cutJpeg, "corrupt JPEG"},
+        {"huge PNG chunk", hugeChunk, "corrupt PNG (a chunk longer than the file)"},
+    };
+    for (const auto& c : cases) {
+        Image img;
+        std::string why;
+        EXPECT_FALSE(decodeImage(c.bytes.data(), c.bytes.size(), img, &why)) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+        EXPECT_TRUE(img.empty()) << c.name;
+    }
+}
+
 TEST_F(ImageFiles, SaveRefusesEmptyImagesAndBadPaths) {
     EXPECT_FALSE(savePng(Image{}, (dir_ / "empty.png").string()));
     EXPECT_FALSE(savePng(testing::solidImage(2, 2, {1, 2, 3, 255}), (dir_ / "no/such/dir/x.png").string()));
+    EXPECT_FALSE(savePng(testing::solidImage(2, 2, {1, 2, 3, 255}), "/dev/full")) << "a full disk";
 }
 
 } // namespace
