@@ -4,6 +4,7 @@
 #include "draw/rasterizer.h"
 
 #include "draw/pixel_math.h"
+#include "draw/spans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,15 +196,24 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
         const pixel::Packed* row1 = rowOf(tex, std::clamp(ty + 1, 0, tex.height - 1));
         const int lastColumn = tex.width - 1;
         const int fxEnd = fx + dfx * (last - first);
-        const int cMin = std::clamp(std::min(fx, fxEnd) >> kFixedShift, 0, lastColumn);
-        const int cMax = std::clamp((std::max(fx, fxEnd) >> kFixedShift) + 1, 0, lastColumn);
+        // Every column the span reaches, those beyond the picture's edges as copies of them.
+        const int uMin = std::min(fx, fxEnd) >> kFixedShift, uMax = (std::max(fx, fxEnd) >> kFixedShift) + 1;
+        const int lo = std::max(uMin, 0), hi = std::min(uMax, lastColumn);
         thread_local std::vector<pixel::Packed> mixed;
-        mixed.resize(static_cast<size_t>(cMax - cMin + 1));
-        for (int c = cMin; c <= cMax; ++c) {
-            const pixel::Packed a = row0[c], b = row1[c];
-            mixed[c - cMin] = (wy == 0 || a == b) ? a : pixel::lerp(a, b, wy);
+        mixed.resize(static_cast<size_t>(uMax - uMin + 1));
+        if (lo <= hi) spans::mixRows(mixed.data() + (lo - uMin), row0 + lo, row1 + lo, hi - lo + 1, static_cast<int>(wy));
+        const auto edge = [&](int c) {
+            const int k = std::clamp(c, 0, lastColumn);
+            return pixel::lerp(row0[k], row1[k], wy);
+        };
+        for (int c = uMin; c < std::min(lo, uMax + 1); ++c) mixed[static_cast<size_t>(c - uMin)] = edge(c);
+        for (int c = std::max(hi + 1, uMin); c <= uMax; ++c) mixed[static_cast<size_t>(c - uMin)] = edge(c);
+        if constexpr (M == BlendMode::Normal) {
+            spans::blendScaledRow(reinterpret_cast<pixel::Packed*>(out), mixed.data(), fx - uMin * (1 << kFixedShift),
+                                  dfx, last - first + 1, q.modulate ? q.color : nullptr);
+            return;
         }
-        const auto column = [&](int c) { return mixed[static_cast<size_t>(std::clamp(c, cMin, cMax) - cMin)]; };
+        const auto column = [&](int c) { return mixed[static_cast<size_t>(c - uMin)]; };
         for (int x = first; x <= last; ++x, out += 4, fx += dfx) {
             const int tx = fx >> kFixedShift;
             const pixel::Packed wx = (fx >> 8) & 255;
@@ -311,6 +321,13 @@ void fillDirect(Image& dst, const QuadSetup& q, const DirectMap& m, const PixelR
         if (ty < 0 || ty >= tex.height) continue;
         std::uint8_t* out = dst.at(x0, y);
         const std::uint8_t* in = tex.at(txAtX0, ty);
+        if constexpr (M == BlendMode::Normal) {
+            if (m.stepX == 1) {
+                spans::blendRow(reinterpret_cast<pixel::Packed*>(out), reinterpret_cast<const pixel::Packed*>(in),
+                                x1 - x0, q.modulate ? q.color : nullptr);
+                continue;
+            }
+        }
         const int step = m.stepX * 4;
         for (int x = x0; x < x1; ++x, out += 4, in += step) {
             const pixel::Packed src = applyColor(q, pixel::load(in));

@@ -67,8 +67,10 @@ kite::Image readPng(const std::string& path) {
 }
 
 TEST_F(GpuFrames, EveryBuiltLevelsRoadLooksTheSameOnTheGpu) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "gpu_frames";
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: other checkouts may run the suite at the same time.
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "gpu_frames.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     int levels = 0;
     for (int level = 1; level <= kLevelCount; ++level) {
         if (!levelSceneMaker(level)) continue;
@@ -103,6 +105,7 @@ TEST_F(GpuFrames, EveryBuiltLevelsRoadLooksTheSameOnTheGpu) {
         }
     }
     EXPECT_GT(levels, 0);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// Normal blending of spans. Channels are widened to 16-bit lanes, where every product and
+// sum of the 8-bit arithmetic (a lerp by w/256, a product rounded by /255) fits exactly, so
+// the vector paths give the scalar path's bytes.
+#include "draw/spans.h"
+
+#include "draw/pixel_math.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
+
+namespace kite::spans {
+namespace {
+
+using pixel::Packed;
+
+inline Packed modulate(Packed texel, const std::uint8_t* color) {
+    if (!color) return texel;
+    std::uint8_t b[4];
+    pixel::store(b, texel);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(pixel::mul255(b[i], color[i]));
+    return pixel::load(b);
+}
+
+inline Packed blendOne(Packed d, Packed s) {
+    if (s == 0) return d;
+    return pixel::blendPacked<pixel::BlendMode::Normal>(d, s, BlendFunc::normal());
+}
+
+#if defined(__SSE2__)
+
+// round(x * k / 255) per 16-bit lane, x and k in 0..255.
+inline __m128i mul255(__m128i x, __m128i k) {
+    __m128i p = _mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
+}
+
+// Four source pixels (already sampled) over four destination pixels.
+inline __m128i blend4(__m128i d, __m128i s, const std::uint8_t* color) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    if (color) {
+        const __m128i c = _mm_setr_epi16(color[0], color[1], color[2], color[3], color[0], color[1], color[2], color[3]);
+        sLo = mul255(sLo, c);
+        sHi = mul255(sHi, c);
+    }
+    // 255 - alpha of each pixel, in all four of its lanes.
+    const __m128i ones = _mm_set1_epi16(255);
+    const __m128i kLo = _mm_sub_epi16(ones, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF));
+    const __m128i kHi = _mm_sub_epi16(ones, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF));
+    const __m128i dLo = mul255(_mm_unpacklo_epi8(d, zero), kLo), dHi = mul255(_mm_unpackhi_epi8(d, zero), kHi);
+    return _mm_adds_epu8(_mm_packus_epi16(sLo, sHi), _mm_packus_epi16(dLo, dHi));
+}
+
+// a + (b - a) * w / 256 for four pixels, w per pixel in 0..255.
+inline __m128i lerp4(__m128i a, __m128i b, const int w[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wLo = _mm_setr_epi16(w[0], w[0], w[0], w[0], w[1], w[1], w[1], w[1]);
+    const __m128i wHi = _mm_setr_epi16(w[2], w[2], w[2], w[2], w[3], w[3], w[3], w[3]);
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const auto mix = [&](__m128i x, __m128i y, __m128i wt) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(full, wt)), _mm_mullo_epi16(y, wt));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    return _mm_packus_epi16(mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLo),
+                            mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi));
+}
+
+using Vec = __m128i;
+inline Vec load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store4(std::uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
+
+#elif defined(__ARM_NEON)
+
+inline uint16x8_t mul255(uint16x8_t x, uint16x8_t k) {
+    const uint16x8_t p = vaddq_u16(vmulq_u16(x, k), vdupq_n_u16(128));
+    return vshrq_n_u16(vaddq_u16(p, vshrq_n_u16(p, 8)), 8);
+}
+
+inline uint8x16_t blend4(uint8x16_t d, uint8x16_t s, const std::uint8_t* color) {
+    uint16x8_t sLo = vmovl_u8(vget_low_u8(s)), sHi = vmovl_u8(vget_high_u8(s));
+    if (color) {
+        const std::uint16_t c[8] = {color[0], color[1], color[2], color[3], color[0], color[1], color[2], color[3]};
+        const uint16x8_t cv = vld1q_u16(c);
+        sLo = mul255(sLo, cv);
+        sHi = mul255(sHi, cv);
+    }
+    // Each pixel's alpha into its four lanes: a table look-up on the bytes.
+    static const std::uint8_t kAlpha[16] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
+    const uint8x16_t pick = vld1q_u8(kAlpha);
+    const uint16x8_t aLo = vreinterpretq_u16_u8(vqtbl1q_u8(vreinterpretq_u8_u16(sLo), pick));
+    const uint16x8_t aHi = vreinterpretq_u16_u8(vqtbl1q_u8(vreinterpretq_u8_u16(sHi), pick));
+    const uint16x8_t ones = vdupq_n_u16(255);
+    const uint16x8_t dLo = mul255(vmovl_u8(vget_low_u8(d)), vsubq_u16(ones, aLo));
+    const uint16x8_t dHi = mul255(vmovl_u8(vget_high_u8(d)), vsubq_u16(ones, aHi));
+    return vqaddq_u8(vcombine_u8(vmovn_u16(sLo), vmovn_u16(sHi)), vcombine_u8(vmovn_u16(dLo), vmovn_u16(dHi)));
+}
+
+inline uint8x16_t lerp4(uint8x16_t a, uint8x16_t b, const int w[4]) {
+    const std::uint16_t lo[8] = {std::uint16_t(w[0]), std::uint16_t(w[0]), std::uint16_t(w[0]), std::uint16_t(w[0]),
+                                 std::uint16_t(w[1]), std::uint16_t(w[1]), std::uint16_t(w[1]), std::uint16_t(w[1])};
+    const std::uint16_t hi[8] = {std::uint16_t(w[2]), std::uint16_t(w[2]), std::uint16_t(w[2]), std::uint16_t(w[2]),
+                                 std::uint16_t(w[3]), std::uint16_t(w[3]), std::uint16_t(w[3]), std::uint16_t(w[3])};
+    const uint16x8_t full = vdupq_n_u16(256);
+    const auto mix = [&](uint8x8_t x, uint8x8_t y, uint16x8_t wt) {
+        const uint16x8_t sum = vaddq_u16(vmulq_u16(vmovl_u8(x), vsubq_u16(full, wt)), vmulq_u16(vmovl_u8(y), wt));
+        return vmovn_u16(vshrq_n_u16(vaddq_u16(sum, vdupq_n_u16(128)), 8));
+    };
+    return vcombine_u8(mix(vget_low_u8(a), vget_low_u8(b), vld1q_u16(lo)),
+                       mix(vget_high_u8(a), vget_high_u8(b), vld1q_u16(hi)));
+}
+
+using Vec = uint8x16_t;
+inline Vec load4(const std::uint32_t* p) { return vreinterpretq_u8_u32(vld1q_u32(p)); }
+inline void store4(std::uint32_t* p, Vec v) { vst1q_u32(p, vreinterpretq_u32_u8(v)); }
+inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
+
+#endif
+
+} // namespace
+
+void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std::uint8_t* color) {
+    int i = 0;
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t s[4];
+        std::copy(in + i, in + i + 4, s);
+        if ((s[0] | s[1] | s[2] | s[3]) == 0) continue;
+        if (!color && (s[0] & s[1] & s[2] & s[3]) >> 24 == 255) {   // opaque: a copy
+            std::copy(s, s + 4, out + i);
+            continue;
+        }
+        store4(out + i, blend4(load4(out + i), set4(s), color));
+    }
+#endif
+    for (; i < count; ++i) out[i] = blendOne(out[i], modulate(in[i], color));
+}
+
+void mixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count, int w) {
+    int i = 0;
+    if (w == 0 || a == b) {
+        std::copy(a, a + count, out);
+        return;
+    }
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    const int weights[4] = {w, w, w, w};
+    for (; i + 4 <= count; i += 4) store4(out + i, lerp4(load4(a + i), load4(b + i), weights));
+#endif
+    for (; i < count; ++i) out[i] = pixel::lerp(a[i], b[i], static_cast<Packed>(w));
+}
+
+void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, int dfx, int count,
+                    const std::uint8_t* color) {
+    const auto column = [&](int c) { return columns[c]; };
+    int i = 0;
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t a[4], b[4];
+        int w[4];
+        bool flat = true;
+        for (int k = 0; k < 4; ++k, fx += dfx) {
+            const int c = fx >> 16;
+            a[k] = column(c);
+            b[k] = column(c + 1);
+            w[k] = (fx >> 8) & 255;
+            flat = flat && (w[k] == 0 || a[k] == b[k]);
+        }
+        const Vec s = flat ? set4(a) : lerp4(set4(a), set4(b), w);
+        std::uint32_t sampled[4];
+        store4(sampled, s);
+        if ((sampled[0] | sampled[1] | sampled[2] | sampled[3]) == 0) continue;
+        if (!color && (sampled[0] & sampled[1] & sampled[2] & sampled[3]) >> 24 == 255) {   // opaque
+            store4(out + i, s);
+            continue;
+        }
+        store4(out + i, blend4(load4(out + i), s, color));
+    }
+#endif
+    for (; i < count; ++i, fx += dfx) {
+        const int c = fx >> 16;
+        const Packed a = column(c), b = column(c + 1);
+        const Packed w = static_cast<Packed>((fx >> 8) & 255);
+        out[i] = blendOne(out[i], modulate((w == 0 || a == b) ? a : pixel::lerp(a, b, w), color));
+    }
+}
+
+} // namespace kite::spans

@@ -1,0 +1,24 @@
+// The rasteriser's two busiest loops, normal blending of whole pixels, four at a time with
+// SSE2 (x86-64) or NEON (ARM64), and one at a time elsewhere. Every path gives the same
+// bytes as the scalar arithmetic of pixel_math.h. Internal to engine/draw.
+#pragma once
+
+#include <cstdint>
+
+namespace kite::spans {
+
+// Pixels out[0 .. count) blended normally with texels `in[0 .. count)` (one per pixel),
+// each multiplied by `color` (RGBA, premultiplied) unless it is null.
+void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std::uint8_t* color);
+
+// Pixels out[0 .. count) blended normally with a row resampled across: pixel i mixes
+// columns c and c + 1 of `columns` by the fraction's top 8 bits, where c is the whole part
+// of fx + i * dfx in 16.16 fixed point. `columns` must hold every column so reached.
+// Each sample is multiplied by `color` unless it is null.
+void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, int dfx, int count,
+                    const std::uint8_t* color);
+
+// out[i] = a[i] + (b[i] - a[i]) * w / 256 per channel, rounded, w in 0..255.
+void mixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count, int w);
+
+} // namespace kite::spans

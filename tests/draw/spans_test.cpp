@@ -1,0 +1,89 @@
+// The vector spans (SSE2, NEON) against the scalar arithmetic they stand for: every byte
+// the same, for random premultiplied pixels, with and without a colour, at lengths that
+// leave every remainder after the groups of four, and for steps that shrink, stretch and
+// run backwards past the row's ends.
+#include "draw/pixel_math.h"
+#include "draw/spans.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace kite {
+namespace {
+
+using pixel::Packed;
+
+// Random premultiplied pixels, a share of them transparent and a share opaque.
+std::vector<Packed> pixels(std::mt19937& random, int count) {
+    std::vector<Packed> out(static_cast<size_t>(count));
+    for (Packed& p : out) {
+        const int kind = static_cast<int>(random() % 4);
+        const int a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
+        std::uint8_t b[4];
+        for (int c = 0; c < 3; ++c) b[c] = static_cast<std::uint8_t>(a == 0 ? 0 : random() % (a + 1));
+        b[3] = static_cast<std::uint8_t>(a);
+        p = pixel::load(b);
+    }
+    return out;
+}
+
+Packed modulated(Packed t, const std::uint8_t* color) {
+    if (!color) return t;
+    std::uint8_t b[4];
+    pixel::store(b, t);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(pixel::mul255(b[i], color[i]));
+    return pixel::load(b);
+}
+
+Packed over(Packed d, Packed s) {
+    return s == 0 ? d : pixel::blendPacked<pixel::BlendMode::Normal>(d, s, BlendFunc::normal());
+}
+
+TEST(Spans, VectorPathsGiveTheScalarBytes) {
+    std::mt19937 random(7);
+    const std::uint8_t tint[4] = {200, 120, 30, 200};
+    const struct { int count, fx, dfx; } rows[] = {
+        {1, 0, 65536}, {3, 1000, 40000}, {4, -32768, 52428}, {7, 5000, 90000}, {33, 123456, 26214},
+        {64, -20000, 65536}, {17, 900000, -30000},
+    };
+    for (const auto& r : rows)
+        for (const std::uint8_t* color : {static_cast<const std::uint8_t*>(nullptr), tint}) {
+            SCOPED_TRACE(testing::Message() << r.count << " pixels, step " << r.dfx << (color ? ", tinted" : ""));
+            const std::vector<Packed> columns = pixels(random, 24), dst = pixels(random, r.count), in = pixels(random, r.count);
+            const int last = static_cast<int>(columns.size()) - 1;
+
+            std::vector<Packed> want = dst, got = dst;
+            for (int i = 0, fx = r.fx; i < r.count; ++i, fx += r.dfx) {
+                const int c = fx >> 16;
+                const Packed a = columns[static_cast<size_t>(std::clamp(c, 0, last))];
+                const Packed b = columns[static_cast<size_t>(std::clamp(c + 1, 0, last))];
+                want[i] = over(want[i], modulated(pixel::lerp(a, b, static_cast<Packed>((fx >> 8) & 255)), color));
+            }
+            // The columns the row reaches, those beyond the ends as copies of the ends.
+            const int fxEnd = r.fx + r.dfx * (r.count - 1);
+            const int lo = std::min(r.fx, fxEnd) >> 16, hi = (std::max(r.fx, fxEnd) >> 16) + 1;
+            std::vector<Packed> reached;
+            for (int c = lo; c <= hi; ++c) reached.push_back(columns[static_cast<size_t>(std::clamp(c, 0, last))]);
+            spans::blendScaledRow(got.data(), reached.data(), r.fx - lo * 65536, r.dfx, r.count, color);
+            EXPECT_EQ(got, want) << "scaled row";
+
+            want = dst;
+            got = dst;
+            for (int i = 0; i < r.count; ++i) want[i] = over(want[i], modulated(in[i], color));
+            spans::blendRow(got.data(), in.data(), r.count, color);
+            EXPECT_EQ(got, want) << "row";
+        }
+    for (int w : {0, 1, 128, 255}) {
+        const std::vector<Packed> a = pixels(random, 13), b = pixels(random, 13);
+        std::vector<Packed> want(13), got(13);
+        for (size_t i = 0; i < a.size(); ++i) want[i] = pixel::lerp(a[i], b[i], static_cast<Packed>(w));
+        spans::mixRows(got.data(), a.data(), b.data(), 13, w);
+        EXPECT_EQ(got, want) << "rows mixed by " << w;
+    }
+}
+
+} // namespace
+} // namespace kite
