@@ -43,10 +43,13 @@ struct BackKey {
 
     // A level leaving for the level screen.
     static constexpr BackKey toLevelScreen(float fade, bool interstitial, bool busyTest = true) {
-        return {Target::LevelScreen, busyTest, interstitial, fade};
+        return {.target = Target::LevelScreen, .busyTest = busyTest, .interstitial = interstitial,
+                .fadeSeconds = fade};
     }
-    static constexpr BackKey toMainScreen(float fade) { return {Target::MainScreen, false, false, fade}; }
-    static constexpr BackKey quitApp() { return {Target::QuitApp, true, false, 0.0f}; }
+    static constexpr BackKey toMainScreen(float fade) {
+        return {.target = Target::MainScreen, .busyTest = false, .fadeSeconds = fade};
+    }
+    static constexpr BackKey quitApp() { return {.target = Target::QuitApp, .fadeSeconds = 0.0f}; }
 };
 
 // One scene's row of values.

@@ -42,43 +42,47 @@ void DressupView::CreateCharacter() {
 }
 
 DressupSpec DressupView::panelsSpec() {
-    DressupSpec spec;
-    CategorySide& column = spec.categories;
-    column.count = kCategories;
-    column.buttonFile = [](int c) { return kCategoryTable.at(static_cast<size_t>(c - 1)).button; };
-    column.positions.assign(kCategoryPositions.begin(), kCategoryPositions.end());
-    // Set-up shows the first page at full size but for the necklace; paging then gives
-    // every button the scale of its category.
-    column.initialScales = {1.0f, 1.0f, 0.7f, 1.0f, 0.0f, 0.0f};
-    column.pages = {{1, 4}, {5, 6}};
-    for (const Category& category : kCategoryTable) column.shownScales.push_back(category.buttonScale);
-    column.backdrop = PanelSprite{"Sp_panel.png", {65, 641}, 0.0f, true};
-    column.nextArrow = PanelSprite{kArrow, kCategoryDownArrow, 90.0f};
-    column.previousArrow = PanelSprite{kArrow, kCategoryUpArrow, -90.0f, false, kDimmed};
-    column.slides = true;
-    column.away = kPanelsAway;
-
-    ItemSide& items = spec.items;
-    items.items = 10;
-    items.thumbnailFile = [](int c, int i) {
-        return numberedName(kCategoryTable.at(static_cast<size_t>(c - 1)).thumbnail, i);
+    std::vector<float> buttonScales, thumbnailScales;
+    for (const Category& category : kCategoryTable) {
+        buttonScales.push_back(category.buttonScale);
+        thumbnailScales.push_back(category.thumbnailScale);
+    }
+    return {
+        .categories = {.count = kCategories,
+                       .buttonFile = [](int c) { return kCategoryTable.at(static_cast<size_t>(c - 1)).button; },
+                       .positions = {kCategoryPositions.begin(), kCategoryPositions.end()},
+                       // Set-up shows the first page at full size but for the necklace; paging
+                       // then gives every button the scale of its category.
+                       .initialScales = {1.0f, 1.0f, 0.7f, 1.0f, 0.0f, 0.0f},
+                       .pages = {{1, 4}, {5, 6}},
+                       .shownScales = std::move(buttonScales),
+                       .backdrop = PanelSprite{.file = "Sp_panel.png", .position = {65, 641}, .flippedX = true},
+                       .nextArrow = PanelSprite{.file = kArrow, .position = kCategoryDownArrow, .rotation = 90.0f},
+                       .previousArrow = PanelSprite{.file = kArrow, .position = kCategoryUpArrow,
+                                                    .rotation = -90.0f, .opacity = kDimmed},
+                       .slides = true,
+                       .away = kPanelsAway},
+        .items = {.items = 10,
+                  .thumbnailFile =
+                      [](int c, int i) {
+                          return numberedName(kCategoryTable.at(static_cast<size_t>(c - 1)).thumbnail, i);
+                      },
+                  .slots = {kSlots.begin(), kSlots.end()},
+                  .shownScales = std::move(thumbnailScales),
+                  .initialThumbnailScale = 0.0f,
+                  .start = kItemPanelStart,
+                  .away = kPanelsAway,
+                  .nextArrow = {.file = kArrow, .position = kItemDownArrow, .rotation = 90.0f},
+                  .previousArrow = {.file = kArrow, .position = kItemUpArrow, .rotation = -90.0f, .opacity = kDimmed},
+                  .backdrop = PanelSprite{.file = "Sp_panel.png", .position = {70, 641}, .flippedX = true},
+                  .close = PanelSprite{.file = "setting_close.png", .position = kClose},
+                  .order = {ItemPart::Backdrop, ItemPart::PreviousArrow, ItemPart::Close, ItemPart::Thumbnails,
+                            ItemPart::NextArrow},
+                  .in = {1.0f, 1.0f},
+                  .out = {0.5f, 0.5f}},
+        // The down arrows stand over the fourth place of their columns.
+        .controlsFirst = true,
     };
-    items.slots.assign(kSlots.begin(), kSlots.end());
-    for (const Category& category : kCategoryTable) items.shownScales.push_back(category.thumbnailScale);
-    items.initialThumbnailScale = 0.0f;
-    items.start = kItemPanelStart;
-    items.away = kPanelsAway;
-    items.backdrop = PanelSprite{"Sp_panel.png", {70, 641}, 0.0f, true};
-    items.previousArrow = PanelSprite{kArrow, kItemUpArrow, -90.0f, false, kDimmed};
-    items.close = PanelSprite{"setting_close.png", kClose};
-    items.nextArrow = PanelSprite{kArrow, kItemDownArrow, 90.0f};
-    items.order = {ItemPart::Backdrop, ItemPart::PreviousArrow, ItemPart::Close, ItemPart::Thumbnails,
-                   ItemPart::NextArrow};
-    items.in = {1.0f, 1.0f};
-    items.out = {0.5f, 0.5f};
-    // The down arrows stand over the fourth place of their columns.
-    spec.controlsFirst = true;
-    return spec;
 }
 
 void DressupView::InitMaintain() { applyLookSelections(looks_); }

@@ -6,9 +6,11 @@
 
 class HandMehandi : public SceneOf<HandMehandi, MehandiCeremony> {
 public:
-    static constexpr SceneValues kValues{"HandMehandi", 4, 0.2f, InputHold::Listener, 1.27f, 1,
-                                         "Bubble[%d]->setPosition(Vec2(%0.2f,%0.2f));",
-                                         BackKey::toLevelScreen(0.5f, true)};
+    static constexpr SceneValues kValues{
+        .className = "HandMehandi", .whichLevel = 4, .registrationDelay = 0.2f,
+        .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
+        .touchEndFormat = "Bubble[%d]->setPosition(Vec2(%0.2f,%0.2f));",
+        .backKey = BackKey::toLevelScreen(0.5f, true)};
     static const LevelChrome kChrome;
     static const MehandiLook kLook;
     HandMehandi() : SceneOf(kValues, kChrome, kLook) {}

@@ -7,9 +7,11 @@
 
 class LegMehandi : public SceneOf<LegMehandi, MehandiCeremony> {
 public:
-    static constexpr SceneValues kValues{"LegMehandi", 5, 0.2f, InputHold::Listener, 1.27f, 1,
-                                         "DumyPos[%d]=Vec2(%0.2f,%0.2f);",
-                                         BackKey::toLevelScreen(0.5f, true)};
+    static constexpr SceneValues kValues{
+        .className = "LegMehandi", .whichLevel = 5, .registrationDelay = 0.2f,
+        .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
+        .touchEndFormat = "DumyPos[%d]=Vec2(%0.2f,%0.2f);",
+        .backKey = BackKey::toLevelScreen(0.5f, true)};
     static const LevelChrome kChrome;
     static const MehandiLook kLook;
     LegMehandi() : SceneOf(kValues, kChrome, kLook) {}

@@ -32,35 +32,38 @@ void MakeupView::CreateCharacter() {
 }
 
 DressupSpec MakeupView::panelsSpec() const {
-    DressupSpec spec;
-    CategorySide& strip = spec.categories;
-    strip.count = kCategories;
-    strip.buttonFile = [](int c) { return numberedName("MV_panel_tools_%d.png", c); };
-    for (const Category& category : kCategoryTable)
-        strip.positions.push_back({category.button.x, category.button.y - offset_});
-    strip.initialScales.assign(kCategories, 0.0f);
-    std::fill_n(strip.initialScales.begin(), kCategoriesPerPage, 1.0f);
+    std::vector<kite::Vec2> buttons;
+    for (const Category& category : kCategoryTable) buttons.push_back({category.button.x, category.button.y - offset_});
+    // The first page's buttons show from the start, the others grow in when paged to.
+    std::vector<float> initialScales(kCategories, 0.0f);
+    std::fill_n(initialScales.begin(), kCategoriesPerPage, 1.0f);
+    std::vector<std::pair<int, int>> pages;
     for (int first = 1; first <= kCategories; first += kCategoriesPerPage)
-        strip.pages.push_back({first, first + kCategoriesPerPage - 1});
-    strip.nextArrow = PanelSprite{kArrow, kCategoryNextArrow};
-    strip.previousArrow = PanelSprite{kArrow, kCategoryPreviousArrow, 0.0f, true, 150};
-    strip.slides = false;
-
-    ItemSide& items = spec.items;
-    items.items = 10;
-    items.thumbnailFile = [](int c, int i) { return numberedName("MV_panelItem_%d_%d.png", c, i); };
-    items.slots.assign(kItemSlots.begin(), kItemSlots.end());
-    items.initialThumbnailScale = 0.0f;
-    items.start = kItemPanelStart;
-    items.backdrop = PanelSprite{"Sp_panel.png", {692, 650}};
-    items.previousArrow = PanelSprite{kArrow, kItemUpArrow, -90.0f};
-    items.nextArrow = PanelSprite{kArrow, kItemDownArrow, 90.0f};
-    items.order = {ItemPart::Backdrop, ItemPart::PreviousArrow, ItemPart::NextArrow, ItemPart::Thumbnails};
-    items.in = {1.0f, 1.0f};
-    items.settleBeforeSlide = true;
-    items.chooseAtFullScaleOnly = true;
-    items.soundOnChoose = true;
-    return spec;
+        pages.push_back({first, first + kCategoriesPerPage - 1});
+    return {
+        .categories = {.count = kCategories,
+                       .buttonFile = [](int c) { return numberedName("MV_panel_tools_%d.png", c); },
+                       .positions = std::move(buttons),
+                       .initialScales = std::move(initialScales),
+                       .pages = std::move(pages),
+                       .nextArrow = PanelSprite{.file = kArrow, .position = kCategoryNextArrow},
+                       .previousArrow = PanelSprite{.file = kArrow, .position = kCategoryPreviousArrow,
+                                                    .flippedX = true, .opacity = 150},
+                       .slides = false},
+        .items = {.items = 10,
+                  .thumbnailFile = [](int c, int i) { return numberedName("MV_panelItem_%d_%d.png", c, i); },
+                  .slots = {kItemSlots.begin(), kItemSlots.end()},
+                  .initialThumbnailScale = 0.0f,
+                  .start = kItemPanelStart,
+                  .nextArrow = {.file = kArrow, .position = kItemDownArrow, .rotation = 90.0f},
+                  .previousArrow = {.file = kArrow, .position = kItemUpArrow, .rotation = -90.0f},
+                  .backdrop = PanelSprite{.file = "Sp_panel.png", .position = {692, 650}},
+                  .order = {ItemPart::Backdrop, ItemPart::PreviousArrow, ItemPart::NextArrow, ItemPart::Thumbnails},
+                  .in = {1.0f, 1.0f},
+                  .settleBeforeSlide = true,
+                  .chooseAtFullScaleOnly = true,
+                  .soundOnChoose = true},
+    };
 }
 
 void MakeupView::CreateBottomPanel() {

@@ -141,7 +141,7 @@ private:
 
     ToolNodes& tool(int number) { return toolNodes_[static_cast<size_t>(number - 1)]; }
 
-    const MehandiLook& look_;
+    MehandiLook look_;
 
     kite::Sprite* limb_ = nullptr;
     kite::Sprite* saree_ = nullptr;

@@ -12,26 +12,24 @@ constexpr kite::Vec2 kPanelsAway{1500, 0};
 
 DressupSpec MenDressup::panelsSpec() {
     const std::vector<kite::Vec2> slots(kSlots.begin(), kSlots.end());
-    DressupSpec spec;
-    spec.categories.count = kCategories;
-    spec.categories.buttonFile = [](int c) { return numberedName("MDV_Panel_item_%d.png", c); };
-    spec.categories.positions = slots;
-    spec.categories.slides = true;
-    spec.categories.away = kPanelsAway;
-
-    spec.items.items = 10;
-    spec.items.thumbnailFile = [](int c, int i) { return numberedName("MDV_Panel%d_Thumb%d.png", c, i); };
-    spec.items.slots = slots;
-    spec.items.start = {1300, 0};
-    spec.items.away = kPanelsAway;
-    spec.items.nextArrow = kNextPage;
-    spec.items.previousArrow = kPreviousPage;
-    spec.items.close = kClose;
-    spec.items.order = {ItemPart::NextArrow, ItemPart::PreviousArrow, ItemPart::Thumbnails,
-                        ItemPart::Close};
-    spec.items.in = {1.0f, 1.0f};
-    spec.items.out = {0.5f, 0.5f};
-    return spec;
+    return {
+        .categories = {.count = kCategories,
+                       .buttonFile = [](int c) { return numberedName("MDV_Panel_item_%d.png", c); },
+                       .positions = slots,
+                       .slides = true,
+                       .away = kPanelsAway},
+        .items = {.items = 10,
+                  .thumbnailFile = [](int c, int i) { return numberedName("MDV_Panel%d_Thumb%d.png", c, i); },
+                  .slots = slots,
+                  .start = {1300, 0},
+                  .away = kPanelsAway,
+                  .nextArrow = kNextPage,
+                  .previousArrow = kPreviousPage,
+                  .close = kClose,
+                  .order = {ItemPart::NextArrow, ItemPart::PreviousArrow, ItemPart::Thumbnails, ItemPart::Close},
+                  .in = {1.0f, 1.0f},
+                  .out = {0.5f, 0.5f}},
+    };
 }
 
 void MenDressup::buildContent() {

@@ -13,17 +13,25 @@ namespace {
 
 constexpr int kOtherKey = 4;   // a key the frame ignores: shows only whether keys get through
 
-constexpr SceneValues kListenerRow{"ProbeScene", 4, 0.2f, InputHold::Listener, 1.27f, 1,
-                                   "Bubble[%d]->setPosition(Vec2(%0.2f,%0.2f));",
-                                   BackKey::toLevelScreen(0.5f, true)};
-constexpr SceneValues kDispatchRow{"ProbeScene", 6, 2.0f, InputHold::Dispatch, 1.25f, 0,
-                                   "posDrop[%d]=Vec2(%0.2f,%0.2f);",
-                                   BackKey::toLevelScreen(1.0f, false)};
-constexpr SceneValues kMakeupRow{"ProbeScene", 7, 1.0f, InputHold::Listener, 1.27f, 0,
-                                 "pos[%d]=Vec2(%0.2f,%0.2f);", BackKey::toLevelScreen(0.0f, true)};
-constexpr SceneValues kStageRow{"ProbeScene", 11, 2.0f, InputHold::Listener, 1.32f, 0,
-                                "pos[%d]=Vec2(%0.2f,%0.2f);",
-                                BackKey::toLevelScreen(0.5f, false, false)};
+constexpr SceneValues kListenerRow{
+    .className = "ProbeScene", .whichLevel = 4, .registrationDelay = 0.2f,
+    .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
+    .touchEndFormat = "Bubble[%d]->setPosition(Vec2(%0.2f,%0.2f));",
+    .backKey = BackKey::toLevelScreen(0.5f, true)};
+constexpr SceneValues kDispatchRow{
+    .className = "ProbeScene", .whichLevel = 6, .registrationDelay = 2.0f,
+    .inputHold = InputHold::Dispatch, .backgroundStretch = 1.25f, .logNumberStart = 0,
+    .touchEndFormat = "posDrop[%d]=Vec2(%0.2f,%0.2f);",
+    .backKey = BackKey::toLevelScreen(1.0f, false)};
+constexpr SceneValues kMakeupRow{
+    .className = "ProbeScene", .whichLevel = 7, .registrationDelay = 1.0f,
+    .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 0,
+    .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);", .backKey = BackKey::toLevelScreen(0.0f, true)};
+constexpr SceneValues kStageRow{
+    .className = "ProbeScene", .whichLevel = 11, .registrationDelay = 2.0f,
+    .inputHold = InputHold::Listener, .backgroundStretch = 1.32f, .logNumberStart = 0,
+    .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
+    .backKey = BackKey::toLevelScreen(0.5f, false, false)};
 
 // The launched game with a probe scene of row `Row` replacing the main screen.
 template <const SceneValues& Row>
