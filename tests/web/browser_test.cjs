@@ -36,7 +36,7 @@ function options() {
 function runnerShots(wedding, out) {
   const shots = {main: path.join(out, 'runner_main.png'), level: path.join(out, 'runner_level.png')};
   const script = path.join(out, 'road.script');
-  fs.writeFileSync(script, `wait 2.5\nshot ${shots.main}\ncoords view\ntap 352.8 694\nwait 3\nshot ${shots.level}\n`);
+  fs.writeFileSync(script, `wait 3.5\nshot ${shots.main}\ncoords view\ntap 352.8 694\nwait 3\nshot ${shots.level}\n`);
   childProcess.execFileSync(wedding, ['--headless', '--script', script, '--window', '768x1024',
                                       '--trace', path.join(out, 'runner.trace')], {stdio: 'inherit'});
   return {main: readPng(fs.readFileSync(shots.main)), level: readPng(fs.readFileSync(shots.level))};
@@ -87,8 +87,9 @@ async function main() {
     await page.goto(`http://127.0.0.1:${address.port}/?trace=1`);
     await until('the main screen', () => sawScene('MainScreen') || failures.length);
     assert.deepStrictEqual(failures, []);
-    // The title's buttons take touches a moment after the scene starts.
-    await page.waitForTimeout(2500);
+    // The title's buttons have come in and take touches a moment after the scene starts
+    // (a second more than they need, for a machine busy with other work).
+    await page.waitForTimeout(3500);
     const mainShot = path.join(args.out, 'page_main.png');
     await page.screenshot({path: mainShot});
 
@@ -99,7 +100,7 @@ async function main() {
       await page.touchscreen.tap(kPlay.x, kPlay.y);
       await until('the level screen', () => sawScene('LevelScreen'), 1500).catch(() => {});
     }
-    await page.waitForTimeout(2500);   // the fade and the pictures coming in
+    await page.waitForTimeout(3000);   // the fade and the pictures coming in
     const levelShot = path.join(args.out, 'page_level.png');
     await page.screenshot({path: levelShot});
     assert.deepStrictEqual(failures, []);
