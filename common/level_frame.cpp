@@ -81,6 +81,10 @@ bool LevelFrame::touchButtons(kite::Vec2 point) {
 }
 
 void LevelFrame::leave(const LevelExit& exit, kite::Sprite* button) {
+    // Once an exit has begun the scene is on its way out: a second press (during the wait,
+    // the squeeze or the fade) neither sounds nor leaves again.
+    if (leaving_) return;
+    leaving_ = true;
     if (exit.nextSound && exit.soundBeforeAdvertisement) playSFX("next level.mp3");
     if (exit.advertisement) BridgeClass::ShowFullScreenAd();
     if (exit.nextSound && !exit.soundBeforeAdvertisement) playSFX("next level.mp3");

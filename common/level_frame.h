@@ -112,7 +112,8 @@ protected:
     kite::Sprite* createCameraButton();
 
     // The menu button, the next button once revealed, then the camera button (where the
-    // level has one); true when one of them took the touch.
+    // level has one); true when one of them took the touch. After the first exit the menu
+    // and next buttons still take their touches but do nothing more.
     bool touchButtons(kite::Vec2 point);
     // Carries out `exit` pressed on `button`.
     void leave(const LevelExit& exit, kite::Sprite* button);
@@ -125,4 +126,5 @@ private:
     kite::Sprite* nextButton_ = nullptr;
     kite::Sprite* cameraButton_ = nullptr;
     bool nextRevealed_ = false;
+    bool leaving_ = false;   // an exit has begun
 };

@@ -5,9 +5,13 @@
 #include "game_run.h"
 #include "script_text.h"
 
+#include "levels/ghodi_view.h"
 #include "levels/haldi.h"
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
+#include "levels/spa_view.h"
+#include "levels/stage_program.h"
+#include "levels/wedding_view.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +149,40 @@ TEST_P(LevelFrameExits, NextLeadsOnOnceTheLevelIsDone) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFrameExits, testing::Range(0, 3),
                          [](const testing::TestParamInfo<int>& info) { return std::string(row(info.param).name); });
+
+// Exits that wait (on the button, or while it squeezes) before the scene changes: a second
+// press meanwhile neither clicks, nor asks for another advertisement, nor sounds the next
+// level again, and the scene changes once.
+TEST(LevelFrameSecondPress, IsIgnoredWhileAnExitWaits) {
+    const std::string ghodiDone = "wait 2.1\n" + tapAt(GhodiView::kRocketTargets[0]) + "wait 5.1\n" +
+                                  tapAt(GhodiView::kFlowerToolPlace) + tapAt(GhodiView::kMoneyToolPlace) + "wait 0.5\n";
+    struct Case {
+        const char* name;
+        SceneMaker maker;
+        const LevelChrome& chrome;
+        bool next;                  // the next button, else the menu button
+        std::string before;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"spa menu", &SpaView::createScene, SpaView::kChrome, false, "wait 2.1\n", "LevelScreen"},
+        {"procession menu", &GhodiView::createScene, GhodiView::kChrome, false, "wait 2.1\n", "LevelScreen"},
+        {"procession next", &GhodiView::createScene, GhodiView::kChrome, true, ghodiDone, "WeddingView"},
+        {"stage menu", &StageProgram::createScene, StageProgram::kChrome, false, "wait 2.1\n", "LevelScreen"},
+        {"rituals menu", &WeddingView::createScene, WeddingView::kChrome, false, "wait 2.1\n", "LevelScreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kite::Vec2 button = buttonPosition(c.next ? c.chrome.next : c.chrome.menu, kDesign, kTallOffset, true);
+        const GameRun unpressed = runLevel(c.maker, c.before);
+        const GameRun run = runLevel(c.maker, c.before + tapAt(button) + "wait 0.2\n" + tapAt(button) + "wait 1.5\n");
+        ASSERT_EQ(run.status, 0);
+        const LevelExit& exit = c.next ? c.chrome.nextExit : c.chrome.menuExit;
+        EXPECT_EQ(run.count("scene", c.scene), 1);
+        EXPECT_EQ(run.count("sfx", "buttonup.mp3"), unpressed.count("sfx", "buttonup.mp3") + 1) << "one click";
+        EXPECT_EQ(run.count("host", "ShowFullScreenAd"), exit.advertisement ? 1 : 0);
+        EXPECT_EQ(run.count("sfx", "next level.mp3"), exit.nextSound ? 1 : 0);
+    }
+}
 
 } // namespace
