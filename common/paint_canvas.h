@@ -47,7 +47,8 @@ public:
     void clear();
 
     // Stamps the brush from `current` back towards `previous`, one stamp per unit of length
-    // (ceil(d) stamps), each shifted by `offset`, and returns the box of the last stamp:
+    // (ceil(d) stamps, only those that reach the target drawn), each shifted by `offset`,
+    // and returns the box of the last stamp:
     // where check points and hit zones measure the stroke. A segment of length 1 or less
     // stamps nothing and returns the box of the stroke's last stamp before it.
     kite::Rect stampSegment(kite::Vec2 current, kite::Vec2 previous, kite::Vec2 offset);
