@@ -11,8 +11,6 @@
 
 #include <string>
 
-// The tall-screen profile is on in every run: places near the bottom edge move down by it.
-inline constexpr float kTallOffset = 130;
 
 // How long each kind of tap keeps its target busy before the next tap.
 inline constexpr float kArrowSettles = 0.45f;      // the arrow's bounce
@@ -65,9 +63,6 @@ struct MakeupPlay {
         return *this;
     }
 };
-
-// A level's menu or next button where the tall-screen profile puts it.
-inline kite::Vec2 tallButton(const ButtonLook& look) { return buttonPosition(look, {768, 1024}, kTallOffset, true); }
 
 inline const kite::Vec2 kMakeupMenu = tallButton(MakeupView::kChrome.menu);
 inline const kite::Vec2 kMakeupNext = tallButton(MakeupView::kChrome.next);

@@ -1,5 +1,6 @@
 // The horse procession through the runner: rockets and fireworks, the tools that wait for
 // the last firework, the showers, the completion that comes once, and the exits.
+#include "events_play.h"
 #include "game_run.h"
 #include "script_text.h"
 
@@ -17,7 +18,7 @@ const kite::Vec2 kRocket1 = GhodiView::kRocketTargets[0], kRocket2 = GhodiView::
 GameRun playGhodi(const std::string& script) { return runLevel(&GhodiView::createScene, script); }
 
 // Launches rocket 1 and waits until the tools have slid in.
-std::string toolsIn() { return waitFor(kLive) + tapAt(kRocket1) + waitFor(5.1f); }
+std::string toolsIn() { return waitFor(kLive) + events_play::processionToolsIn(); }
 
 TEST(GhodiRockets, TheToolsComeInOnlyOnceNoFireworkShows) {
     struct Case {
@@ -99,7 +100,8 @@ TEST(GhodiTools, BothToolsCompleteTheLevelOnceAndTheNextButtonGrowsIn) {
 }
 
 TEST(GhodiExits, ButtonsAndTheBackKey) {
-    const kite::Vec2 menu{60, 964 + 130}, camera{60, 864 + 130}, next{708, 964 + 130};
+    const kite::Vec2 menu = tallButton(GhodiView::kChrome.menu), camera = tallButton(GhodiView::kChrome.camera),
+                     next = tallButton(GhodiView::kChrome.next);
     const std::string complete = toolsIn() + tapAt(GhodiView::kFlowerToolPlace) + tapAt(GhodiView::kMoneyToolPlace);
     struct Case {
         const char* name;

@@ -1,6 +1,7 @@
 // The celebration showers hang upside down above the top edge: what each tool starts has to
 // come down into the picture, not fly off above it. Measured on shots of the top band of the
 // screen, where nothing else moves while a shower falls.
+#include "events_play.h"
 #include "game_run.h"
 #include "script_text.h"
 
@@ -23,7 +24,7 @@ int changedInTopBand(const kite::Image& before, const kite::Image& after) {
 }
 
 TEST(CelebrationShowers, WhatATapStartsFallsIntoThePicture) {
-    const std::string ghodiToolsIn = waitFor(2.1f) + tapAt(GhodiView::kRocketTargets[0]) + waitFor(5.1f);
+    const std::string ghodiToolsIn = waitFor(2.1f) + events_play::processionToolsIn();
     const std::string stageLive = waitFor(2.1f);
     struct Case {
         const char* name;

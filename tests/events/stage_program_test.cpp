@@ -3,6 +3,7 @@
 // the exits, among them a back key without a busy test.
 #include "game_run.h"
 #include "game_harness.h"
+#include "events_play.h"
 #include "script_text.h"
 
 #include "levels/stage_program.h"
@@ -14,16 +15,13 @@ using namespace testing_support;
 namespace {
 
 using S = StageProgram;
+using namespace events_play;
 constexpr float kLive = 2.1f;
-const kite::Vec2 kMenu{60, 964 + 130}, kCamera{60, 864 + 130}, kNext{708, 964 + 130};
+const kite::Vec2 kMenu = tallButton(S::kChrome.menu), kCamera = tallButton(S::kChrome.camera),
+                 kNext = tallButton(S::kChrome.next);
 
 GameRun playStage(const std::string& script) { return runLevel(&S::createScene, waitFor(kLive) + script); }
 
-std::string useAllButGarland2() {
-    return tapAt(S::kFlowerToolPlace) + tapAt(S::kCrackersToolPlace) + tapAt(S::kCameraToolPlace) +
-           waitFor(1.1f) + tapAt(S::kCameraTarget) + waitFor(3.1f) + tapAt(S::kGarlandToolPlaces[0]);
-}
-std::string useEveryTool() { return useAllButGarland2() + tapAt(S::kGarlandToolPlaces[1]) + waitFor(1.1f); }
 
 TEST(StageTools, ShowersAndGarlandsTakeTheirTapsOnlyWhenTheyMay) {
     const kite::Vec2 flower = S::kFlowerToolPlace, crackers = S::kCrackersToolPlace, garland = S::kGarlandToolPlaces[0];
@@ -94,7 +92,7 @@ TEST(StageCamera, SlidesInFlashesOnceAndSlidesOutWithoutBeingRetriggered) {
 }
 
 TEST(StageCompletion, EveryToolUsedCompletesOnceAndNextLeadsToTheRituals) {
-    const GameRun run = playStage(useEveryTool() + "dump\n" + useEveryTool() + "dump\n" + tapAt(kNext) + waitFor(0.6f));
+    const GameRun run = playStage(stageEveryTool() + "dump\n" + stageEveryTool() + "dump\n" + tapAt(kNext) + waitFor(0.6f));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1);
     for (const Dump& dump : run.dumps()) {
@@ -105,7 +103,7 @@ TEST(StageCompletion, EveryToolUsedCompletesOnceAndNextLeadsToTheRituals) {
     EXPECT_EQ(run.count("sfx", "next level.mp3"), 1);
     EXPECT_EQ(run.count("scene", "WeddingView fade 1"), 1);
 
-    const GameRun noGarland2 = playStage(useAllButGarland2() + waitFor(1.1f) + "dump\n");
+    const GameRun noGarland2 = playStage(stageAllButGarland2() + waitFor(1.1f) + "dump\n");
     EXPECT_EQ(noGarland2.count("particle", "PhaseCompleteParticle.plist"), 0);
     EXPECT_EQ(noGarland2.lastDump().only("setting_next.png").scale.x, 0);
 }

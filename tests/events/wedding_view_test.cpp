@@ -1,10 +1,7 @@
 // The wedding rituals through the runner: the panel that offers one ritual at a time, the
 // drags detected while the finger moves, the pop pictures that leave touches unclaimed, the
 // tika close-up rubbed over its ten points, and the end of the level.
-#include "game_run.h"
-#include "script_text.h"
-
-#include "levels/wedding_view.h"
+#include "events_play.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,39 +11,16 @@ using namespace testing_support;
 namespace {
 
 using W = WeddingView;
-constexpr float kOffset = 130;   // the runs use the tall-screen profile
-const kite::Vec2 kTool = kite::Vec2{384, -kOffset} + W::kToolOnPanel;
-const kite::Vec2 kMenu{60, 964 + kOffset}, kNext{718, 964 + kOffset};
+
+using namespace events_play;
+
+const kite::Vec2 kTool = kRitualTool;
+const kite::Vec2 kMenu = tallButton(W::kChrome.menu), kNext = tallButton(W::kChrome.next);
 
 GameRun playRituals(const std::string& script) { return runLevel(&W::createScene, script); }
 
-// From the current tool to `to`, through a point on the way.
-std::string dragPath(kite::Vec2 to) { return pathScript({kTool, (kTool + to) * 0.5f, to}); }
-// The same, then the panel's slide.
-std::string dragTo(kite::Vec2 to) { return dragPath(to) + waitFor(1.1f); }
-
-// The tika stroke: up the parting from below its lowest point to `top`.
-std::string rubUpTo(float top) {
-    std::vector<kite::Vec2> stroke{{389, 700}};
-    for (float y = 710; y < top; y += 10) stroke.push_back({389, y});
-    stroke.push_back({389, top});
-    return pathScript(stroke);
-}
-
 // The rituals from the start up to (not including) ritual `upTo` (1 to 7), each finished.
-std::string ritualsBefore(int upTo) {
-    std::string script = waitFor(2.1f);
-    const std::string steps[] = {
-        dragTo(W::kItem1aPlace) + dragTo(W::kItem1bPlace),
-        dragTo(W::kItem2Place),
-        tapAt(kTool) + waitFor(3.4f),
-        tapAt(kTool) + rubUpTo(830) + waitFor(1.1f),
-        dragTo(W::kItem5Place),
-        tapAt(kTool) + waitFor(3.4f),
-    };
-    for (int r = 1; r < upTo; ++r) script += steps[r - 1];
-    return script;
-}
+std::string ritualsBefore(int upTo) { return waitFor(2.1f) + ritualSteps(upTo); }
 
 // Index of the tool standing in the middle of the panel in a dump, or -1.
 int currentTool(const Dump& dump) {

@@ -65,9 +65,8 @@ TEST_P(HennaPhases, TheConePhaseEndsAtItsThresholdAndOnlyOnce) {
     if (shortBy == 2) {
         // The hand's last point, marked by a stroke right after the phase (the cone icon
         // taken up and dragged at once), does not end the phase a second time.
-        const std::string last = "down " + at(play.icon(Tool::Cone)) + "\nmove " +
-                                 at(play.point(lone[1]) - kite::Vec2{0, 60}) + "\nmove " +
-                                 at(play.point(lone[1]) - kite::Vec2{0, 58}) + "\nup 384 300\nwait 1.2\ndump\n";
+        const std::string last = downAt(play.icon(Tool::Cone)) + moveAt(play.point(lone[1]) - kite::Vec2{0, 60}) +
+                                 moveAt(play.point(lone[1]) - kite::Vec2{0, 58}) + "up 384 300\nwait 1.2\ndump\n";
         const GameRun again = run(script + last);
         EXPECT_EQ(play.markedPoints(again.lastDump()), play.points());
         EXPECT_EQ(coneBursts(again), 1);
@@ -193,8 +192,7 @@ TEST_P(HennaPhases, ANewDesignRestartsThePaintingButNotTheTools) {
 TEST_P(HennaPhases, ExitsAskForAnAdvertisementAndTheBackKeyWaitsForTheToolsSound) {
     const std::string complete = showered() + play.towelOverAll() + play.dryerPage() + play.dryer(1.1f);
     // The shower held over the paste: its sound's 0.4 s wait runs on the background.
-    const std::string showering = designed() + play.coneOverAll() + "down " + at(play.icon(Tool::Shower)) +
-                                  "\nmove 300 600\nmove 340 600\n";
+    const std::string showering = designed() + play.coneOverAll() + downAt(play.icon(Tool::Shower)) + "move 300 600\nmove 340 600\n";
     struct Case {
         const char* name;
         std::string script;
@@ -202,14 +200,14 @@ TEST_P(HennaPhases, ExitsAskForAnAdvertisementAndTheBackKeyWaitsForTheToolsSound
         const char* fade;
         int ads;
     };
-    const std::string next = play.tap(play.nextButton()) + "wait 1.2\n";
+    const std::string next = tapAt(play.nextButton()) + "wait 1.2\n";
     const Case cases[] = {
         {"next before completion", next, "", "", 0},
-        {"menu", play.tap(play.menuButton()) + "wait 0.6\n", "LevelScreen", "1", 1},
+        {"menu", tapAt(play.menuButton()) + "wait 0.6\n", "LevelScreen", "1", 1},
         {"back", "back\nwait 0.1\n", "LevelScreen", "0.5", 1},
         {"back while the shower sounds", showering + "back\nwait 0.1\n", "", "", 0},
         {"back once the sound's wait is over", showering + "wait 0.45\nback\nwait 0.1\n", "LevelScreen", "0.5", 1},
-        {"back in the next button's wait", complete + play.tap(play.nextButton()) + "wait 0.2\nback\nwait 1.0\n",
+        {"back in the next button's wait", complete + tapAt(play.nextButton()) + "wait 0.2\nback\nwait 1.0\n",
          "", "", 1},
     };
     for (const Case& c : cases) {

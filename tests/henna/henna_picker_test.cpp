@@ -47,8 +47,8 @@ TEST_P(HennaPicker, OnlyAGrownThumbnailOfTheShownPageIsChosen) {
     // On page 1 thumbnail 3 stands where thumbnail 1 stood: a tap there during its grow
     // chooses nothing, a tap after it chooses 3 and never 1.
     const kite::Vec2 odd = play.thumbnail(1);
-    const GameRun r = run(play.openPicker() + play.tap(play.pickerArrow(true)) + "wait 0.1\n" + play.tap(odd) +
-                           "wait 0.1\ndump\nwait 0.3\n" + play.tap(odd) + "wait 0.5\ndump\n");
+    const GameRun r = run(play.openPicker() + tapAt(play.pickerArrow(true)) + "wait 0.1\n" + tapAt(odd) +
+                           "wait 0.1\ndump\nwait 0.3\n" + tapAt(odd) + "wait 0.5\ndump\n");
     ASSERT_EQ(r.status, 0);
     const std::vector<Dump> dumps = r.dumps();
     ASSERT_EQ(dumps.size(), 2u);
@@ -59,10 +59,10 @@ TEST_P(HennaPicker, OnlyAGrownThumbnailOfTheShownPageIsChosen) {
 }
 
 TEST_P(HennaPicker, ClosingSendsTheConeAwayUntilADesignIsChosen) {
-    const std::string close = play.tap(play.look().pickerClose) + "wait 0.8\n";
+    const std::string close = tapAt(play.look().pickerClose) + "wait 0.8\n";
     // A long press on the cone icon reopens the picker and ends with the picker in place.
-    const std::string longOpen = "down " + at(play.icon(Tool::Cone)) + "\nwait 0.7\nup " +
-                                 at(play.icon(Tool::Cone)) + "\nwait 0.2\n";
+    const std::string longOpen = downAt(play.icon(Tool::Cone)) + "wait 0.7\n" +
+                                 upAt(play.icon(Tool::Cone)) + "wait 0.2\n";
     const GameRun r = run(play.openPicker() + "dump\n" + close + "dump\n" + longOpen + "dump\n" +
                            play.coneStroke({1, 2}) + "dump\n" + play.choose(1) + "dump\n");
     ASSERT_EQ(r.status, 0);
@@ -113,12 +113,12 @@ TEST_P(HennaPicker, LayersTakeTouchesOnlyOnceTheyHaveSettled) {
         int pagesShown;   // "Mnextprevious" lines
     };
     const Case cases[] = {
-        {"the picker's forward arrow while it slides in", play.tap(play.icon(Tool::Cone)) + "wait 0.2\n" +
-                                                               play.tap(play.pickerArrow(true)) + "wait 0.5\n", 1},
-        {"the cone icon while the panel slides back", play.openPicker() + play.tap(play.look().pickerClose) +
-                                                          "wait 0.2\n" + play.tap(play.icon(Tool::Cone)) + "wait 0.5\n", 1},
-        {"the same once settled", play.openPicker() + play.tap(play.look().pickerClose) + "wait 0.8\n" +
-                                     play.tap(play.icon(Tool::Cone)) + "wait 0.5\n", 2},
+        {"the picker's forward arrow while it slides in", tapAt(play.icon(Tool::Cone)) + "wait 0.2\n" +
+                                                               tapAt(play.pickerArrow(true)) + "wait 0.5\n", 1},
+        {"the cone icon while the panel slides back", play.openPicker() + tapAt(play.look().pickerClose) +
+                                                          "wait 0.2\n" + tapAt(play.icon(Tool::Cone)) + "wait 0.5\n", 1},
+        {"the same once settled", play.openPicker() + tapAt(play.look().pickerClose) + "wait 0.8\n" +
+                                     tapAt(play.icon(Tool::Cone)) + "wait 0.5\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +131,7 @@ TEST_P(HennaPicker, LayersTakeTouchesOnlyOnceTheyHaveSettled) {
 TEST_P(HennaPicker, TheTallScreenMovesTheBottomRowButNotTheLimb) {
     for (bool tall : {false, true}) {
         SCOPED_TRACE(tall ? "tall" : "not tall");
-        const float offset = tall ? HennaPlay::kOffset : 0.0f;
+        const float offset = tall ? kTallOffset : 0.0f;
         const Dump dump = runLevel(play.maker(), "dump\n", {.tall = tall}).lastDump();
         const MehandiLook& look = play.look();
         EXPECT_EQ(dump.only("BB_panel.png").position.y, look.panelBottom - offset);

@@ -5,9 +5,9 @@
 #include "levels/leg_mehandi.h"
 
 #include "build_config.h"
+#include "common/numbered_name.h"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 using namespace testing_support;
@@ -18,12 +18,6 @@ constexpr int kOverlayDepth = 9;
 constexpr int kCheckPointDepth = 100;
 constexpr float kStampAbove = 60;    // the cone's tip above the finger
 constexpr float kTowelAbove = 70;    // the towel above the finger
-
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 
 // The children (one level down) of the first Layer below the scene's layer that holds a
 // picture named `picture`.
@@ -62,55 +56,45 @@ const std::vector<HennaScene>& hennaScenes() {
     return all;
 }
 
-std::string at(kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 kite::Vec2 HennaPlay::icon(int tool) const {
     const kite::Vec2 p = kMehandiTools[tool - 1].iconAt;
-    return {p.x, p.y - kOffset};
+    return {p.x, p.y - kTallOffset};
 }
 
 kite::Vec2 HennaPlay::pageArrow(bool forward) const {
     const kite::Vec2 p = kMehandiPageArrows[forward ? 1 : 0];
-    return {p.x, p.y - kOffset / 1.2f};
+    return {p.x, p.y - kTallOffset / 1.2f};
 }
 
 kite::Vec2 HennaPlay::thumbnail(int number) const {
-    return {kMehandiThumbnailX[(number - 1) % 2], look().thumbnailY - kOffset};
+    return {kMehandiThumbnailX[(number - 1) % 2], look().thumbnailY - kTallOffset};
 }
 
-kite::Vec2 HennaPlay::menuButton() const {
-    const TopPlace& p = scene_.chrome->menu.place;
-    return {p.fromRight ? 768 - p.x : p.x, 1024 - p.belowTop + kOffset};
-}
-
-kite::Vec2 HennaPlay::nextButton() const {
-    const TopPlace& p = scene_.chrome->next.place;
-    return {p.fromRight ? 768 - p.x : p.x, 1024 - p.belowTop + kOffset};
-}
-
-std::string HennaPlay::tap(kite::Vec2 p) const { return "tap " + at(p) + "\n"; }
+kite::Vec2 HennaPlay::menuButton() const { return tallButton(scene_.chrome->menu); }
+kite::Vec2 HennaPlay::nextButton() const { return tallButton(scene_.chrome->next); }
 
 std::string HennaPlay::openPicker() const {
-    return tap(icon(MehandiCeremony::Cone)) + "wait 0.8\n";
+    return tapAt(icon(MehandiCeremony::Cone)) + "wait 0.8\n";
 }
 
-std::string HennaPlay::pickerStep(bool forward) const { return tap(pickerArrow(forward)) + "wait 0.5\n"; }
+std::string HennaPlay::pickerStep(bool forward) const { return tapAt(pickerArrow(forward)) + "wait 0.5\n"; }
 
 std::string HennaPlay::choose(int design) const {
     std::string script;
     for (int page = 0; page < (design - 1) / 2; ++page) script += pickerStep(true);
-    return script + tap(thumbnail(design)) + "wait 0.5\n";
+    return script + tapAt(thumbnail(design)) + "wait 0.5\n";
 }
 
 std::string HennaPlay::coneStroke(const std::vector<int>& numbers) const {
     // The brush rests where each move began: one more move brings it onto the last point.
-    std::string script = "down " + at(rest(MehandiCeremony::Cone)) + "\n";
+    std::string script = downAt(rest(MehandiCeremony::Cone));
     kite::Vec2 last = rest(MehandiCeremony::Cone);
     for (int n : numbers) {
         last = point(n) - kite::Vec2{0, kStampAbove};
-        script += "move " + at(last) + "\n";
+        script += moveAt(last);
     }
-    return script + "move " + at(last + kite::Vec2{0, 2}) + "\nup " + at(last) + "\nwait 1.2\n";
+    return script + moveAt(last + kite::Vec2{0, 2}) + upAt(last) + "wait 1.2\n";
 }
 
 std::string HennaPlay::coneOverAll() const {
@@ -122,14 +106,14 @@ std::string HennaPlay::coneOverAll() const {
 std::string HennaPlay::shower(int moves, bool overTheDesign) const {
     // Below the design the shower (100 above the finger) stays clear of the paste's box.
     const float y = overTheDesign ? 600.0f : -60.0f;
-    std::string script = "down " + at(icon(MehandiCeremony::Shower)) + "\n";
-    for (int i = 0; i < moves; ++i) script += "move " + at({300.0f + 40.0f * static_cast<float>(i % 2), y}) + "\n";
+    std::string script = downAt(icon(MehandiCeremony::Shower));
+    for (int i = 0; i < moves; ++i) script += moveAt({300.0f + 40.0f * static_cast<float>(i % 2), y});
     return script + "up 300 " + std::to_string(y) + "\nwait 0.5\n";
 }
 
 std::string HennaPlay::towel(const std::vector<int>& drops) const {
-    std::string script = "down " + at(icon(MehandiCeremony::Towel)) + "\n";
-    for (int n : drops) script += "move " + at(point(n) - kite::Vec2{0, kTowelAbove}) + "\n";
+    std::string script = downAt(icon(MehandiCeremony::Towel));
+    for (int n : drops) script += moveAt(point(n) - kite::Vec2{0, kTowelAbove});
     return script + "up 384 100\nwait 0.9\n";
 }
 
@@ -139,13 +123,13 @@ std::string HennaPlay::towelOverAll() const {
     return towel(all);
 }
 
-std::string HennaPlay::dryerPage() const { return tap(pageArrow(true)) + "wait 1.1\n"; }
-std::string HennaPlay::firstPage() const { return tap(pageArrow(false)) + "wait 1.1\n"; }
+std::string HennaPlay::dryerPage() const { return tapAt(pageArrow(true)) + "wait 1.1\n"; }
+std::string HennaPlay::firstPage() const { return tapAt(pageArrow(false)) + "wait 1.1\n"; }
 
 std::string HennaPlay::dryer(float seconds, bool movedOff) const {
     const kite::Vec2 over = point(1);
-    std::string script = "down " + at(icon(MehandiCeremony::Dryer)) + "\nmove " + at(over) + "\nmove " +
-                         at(over + kite::Vec2{2, 0}) + "\nwait " + std::to_string(seconds) + "\n";
+    std::string script = downAt(icon(MehandiCeremony::Dryer)) + moveAt(over) + moveAt(over + kite::Vec2{2, 0}) +
+                         waitFor(seconds);
     // Far off the limb at the screen's bottom edge: no drop lies under the dryer there.
     if (movedOff) script += "move 384 -100\n";
     return script + "up 384 -100\nwait 1.1\n";
@@ -187,7 +171,7 @@ DumpNode HennaPlay::patternLayer(const Dump& dump) const {
 
 std::vector<DumpNode> HennaPlay::thumbnails(const Dump& dump) const {
     std::vector<DumpNode> found;
-    for (const DumpNode& n : layerHolding(dump, numbered(look().thumbnailFile, 1), nullptr))
+    for (const DumpNode& n : layerHolding(dump, numberedName(look().thumbnailFile, 1), nullptr))
         if (n.picture.find("Thumb") != std::string::npos) found.push_back(n);
     return found;
 }
@@ -207,7 +191,7 @@ int HennaPlay::markedPoints(const Dump& dump) const {
 }
 
 DumpNode HennaPlay::pickerArrowNode(const Dump& dump, bool forward) const {
-    for (const DumpNode& n : layerHolding(dump, numbered(look().thumbnailFile, 1), nullptr))
+    for (const DumpNode& n : layerHolding(dump, numberedName(look().thumbnailFile, 1), nullptr))
         if (n.picture == "setting_next.png" && n.position == pickerArrow(forward)) return n;
     throw std::runtime_error("no picker arrow");
 }
@@ -220,7 +204,7 @@ DumpNode HennaPlay::nextButtonNode(const Dump& dump) const {
 
 DumpNode HennaPlay::pickerLayer(const Dump& dump) const {
     DumpNode layer;
-    layerHolding(dump, numbered(look().thumbnailFile, 1), &layer);
+    layerHolding(dump, numberedName(look().thumbnailFile, 1), &layer);
     return layer;
 }
 
@@ -230,8 +214,8 @@ DumpNode HennaPlay::panelLayer(const Dump& dump) const {
     return layer;
 }
 
-std::string HennaPlay::designPicture(int n) const { return numbered(look().places.pastePattern, n); }
-std::string HennaPlay::stainPicture(int n) const { return numbered(look().places.stainPattern, n); }
+std::string HennaPlay::designPicture(int n) const { return numberedName(look().places.pastePattern, n); }
+std::string HennaPlay::stainPicture(int n) const { return numberedName(look().places.stainPattern, n); }
 
 float HennaPlay::dropReach() const {
     kite::TextureCache cache(kite::kDefaultAssetsDir);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game_run.h"
+#include "script_text.h"
 
 #include "levels/mehandi_ceremony.h"
 
@@ -32,8 +33,6 @@ const std::vector<HennaScene>& hennaScenes();
 
 class HennaPlay {
 public:
-    static constexpr float kOffset = 130.0f;   // the tall-screen offset the runs use
-
     explicit HennaPlay(const HennaScene& scene) : scene_(scene) {}
     const MehandiLook& look() const { return *scene_.look; }
     SceneMaker maker() const { return scene_.maker; }
@@ -67,7 +66,6 @@ public:
     std::string dryer(float seconds, bool movedOff = false) const;
     // Design, cone, shower and towel: all but the dryer.
     std::string upToTheDryer() const;
-    std::string tap(kite::Vec2 at) const;
 
     // Nodes of a dump.
     DumpNode toolInHand(const Dump& dump, int tool) const;
@@ -101,6 +99,3 @@ private:
 
     const HennaScene& scene_;
 };
-
-// "x y" for a script line.
-std::string at(kite::Vec2 p);

@@ -16,7 +16,7 @@ protected:
 
 TEST_P(HennaRoad, PlayedThroughTheNextButtonShowsAndLeadsToTheNextLevel) {
     const GameRun run = runLevel(play.maker(), play.ready() + play.upToTheDryer() + play.dryerPage() +
-                                                    play.dryer(1.1f) + "dump\n" + play.tap(play.nextButton()) +
+                                                    play.dryer(1.1f) + "dump\n" + tapAt(play.nextButton()) +
                                                     "wait 1.2\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1) << "one level burst";
@@ -46,9 +46,9 @@ TEST_P(HennaRoad, ShotsShowThePasteTheStainTheDropsAndTheDryersLight) {
     const std::string script =
         play.ready() + play.openPicker() + play.choose(1) + "shot " + plain + "\n" + play.coneStroke({first, first + 1}) +
         "shot " + drawn + "\n" + play.coneOverAll() + "shot " + paste + "\n" + play.shower(121) + "shot " + stain +
-        "\n" + play.towelOverAll() + "shot " + wiped + "\n" + play.dryerPage() + "down " +
-        at(play.icon(MehandiCeremony::Dryer)) + "\nmove " + at(play.point(1)) + "\nwait 0.5\nshot " + dried +
-        "\nup " + at(play.point(1)) + "\n";
+        "\n" + play.towelOverAll() + "shot " + wiped + "\n" + play.dryerPage() +
+        downAt(play.icon(MehandiCeremony::Dryer)) + moveAt(play.point(1)) + "wait 0.5\nshot " + dried +
+        "\n" + upAt(play.point(1));
     const GameRun run = runLevel(play.maker(), script);
     ASSERT_EQ(run.status, 0);
     const kite::Image plainShot = readShot(plain), drawnShot = readShot(drawn), pasteShot = readShot(paste),

@@ -1,8 +1,7 @@
 // The haldi levels played through the runner: strokes of the leaf over the check points,
 // the paint they leave, the tall-screen places and the exits. Every case runs for both
 // scenes; what differs between them is the table below.
-#include "game_run.h"
-#include "script_text.h"
+#include "haldi_play.h"
 
 #include "levels/haldi.h"
 #include "levels/men_haldi.h"
@@ -27,7 +26,6 @@ const HaldiScene kScenes[] = {
     {"MenHaldi", &MenHaldi::createScene, &MenHaldi::kLook, "Haldi"},
 };
 
-constexpr float kTallOffset = 130.0f;
 const std::string kReady = "wait 2.1\n";   // past the registration delay
 
 // The check points of a dump: the brush pictures at their depth (the brush lies at -100).
@@ -43,16 +41,14 @@ protected:
     const HaldiLook& look() const { return *GetParam().look; }
     SceneMaker maker() const { return GetParam().maker; }
 
-    static kite::Vec2 placed(const HaldiPlace& p, bool tall = true) {
-        return {p.at.x, p.at.y - (tall ? kTallOffset : 0.0f) * p.offsetShare};
-    }
+    static kite::Vec2 placed(const HaldiPlace& p, bool tall = true) { return haldiPlaced(p, tall); }
     kite::Vec2 point(int number) const { return look().checkPoints.at(static_cast<size_t>(number - 1)); }
     // Where the paste leaves the leaf, relative to the finger.
-    kite::Vec2 tip() const { return look().stampOffset(pictureSize(look().leafInHand.file)); }
+    kite::Vec2 tip() const { return haldiTip(look()); }
     kite::Vec2 bowl() const { return placed(look().bowl); }
     // Where the level frame puts the buttons on the tall-screen profile.
-    kite::Vec2 menuButton() const { return buttonPosition(look().chrome.menu, {768, 1024}, kTallOffset, true); }
-    kite::Vec2 nextButton() const { return buttonPosition(look().chrome.next, {768, 1024}, kTallOffset, true); }
+    kite::Vec2 menuButton() const { return tallButton(look().chrome.menu); }
+    kite::Vec2 nextButton() const { return tallButton(look().chrome.next); }
     float brushSize() const { return pictureSize("brush.png").width; }
 
     // Two brush-sized boxes centred at a and b meet.
@@ -79,19 +75,8 @@ protected:
         return 0;
     }
 
-    // From the bowl, with the leaf's tip over each of `numbers` in turn; the last move
-    // only brings the brush to rest on the last point (it stops near the previous spot).
-    std::vector<kite::Vec2> strokeOver(const std::vector<int>& numbers) const {
-        std::vector<kite::Vec2> path{bowl()};
-        for (int n : numbers) path.push_back(point(n) - tip());
-        path.push_back(path.back() + kite::Vec2{0, 60});
-        return path;
-    }
-    std::vector<kite::Vec2> fullStroke() const {
-        std::vector<int> all;
-        for (int n = 1; n <= kHaldiCheckPoints; ++n) all.push_back(n);
-        return strokeOver(all);
-    }
+    std::vector<kite::Vec2> strokeOver(const std::vector<int>& numbers) const { return haldiStrokeOver(look(), numbers); }
+    std::vector<kite::Vec2> fullStroke() const { return haldiStroke(look()); }
 };
 
 TEST_P(HaldiStroke, OneStrokeOverAllPointsCompletesOnce) {
@@ -119,8 +104,7 @@ TEST_P(HaldiStroke, LiftingEarlyForgetsTheMarksButKeepsThePaste) {
 
     const GameRun run = runLevel(maker(), kReady + "shot " + clean + "\n" +
                                                pathScript(strokeOver(allButOne)) + "dump\nshot " + lifted + "\n" +
-                                               "tap " + std::to_string(bowl().x) + " " + std::to_string(bowl().y) +
-                                               "\nshot " + again + "\n");
+                                               tapAt(bowl()) + "shot " + again + "\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("log", "level done count30"), 1);
     EXPECT_EQ(run.count("log", "level done count31"), 0);
@@ -139,11 +123,10 @@ TEST_P(HaldiStroke, MoveOfOneUnitPaintsNothingAndTestsTheOldBrushPlace) {
     const kite::Vec2 b = bowl();
     const std::string clean = shotPath(std::string(GetParam().name) + "_short_clean");
     const std::string shortMove = shotPath(std::string(GetParam().name) + "_short_move");
-    auto at = [](kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
     // The first stroke leaves the brush on the lone point; the second only moves one unit.
     const GameRun run = runLevel(maker(), kReady + "shot " + clean + "\n" + pathScript(strokeOver({lone})) +
-                                               "down " + at(b) + "move " + at(b + kite::Vec2{1, 0}) +
-                                               "shot " + shortMove + "\nup " + at(b + kite::Vec2{1, 0}));
+                                               downAt(b) + moveAt(b + kite::Vec2{1, 0}) + "shot " + shortMove + "\n" +
+                                               upAt(b + kite::Vec2{1, 0}));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("log", "level done count1"), 2) << "the second stroke marks at the old brush place";
     EXPECT_EQ(run.count("log", "level done count2"), 0);
@@ -211,10 +194,9 @@ TEST_P(HaldiStroke, TheBowlLeafStartsAStrokeAndHidesWhileTheLeafIsHeld) {
         << "the start must lie outside the bowl";
 
     const kite::Vec2 over = point(lone) - tip();
-    auto at = [](kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
-    const GameRun run = runLevel(maker(), kReady + "dump\ndown " + at(start) + "move " + at(over) +
-                                               "move " + at(over + kite::Vec2{0, 60}) + "dump\nup " +
-                                               at(over + kite::Vec2{0, 60}) + "dump\n");
+    const GameRun run = runLevel(maker(), kReady + "dump\n" + downAt(start) + moveAt(over) +
+                                               moveAt(over + kite::Vec2{0, 60}) + "dump\n" +
+                                               upAt(over + kite::Vec2{0, 60}) + "dump\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("log", "level done count1"), 1);
     const std::vector<Dump> dumps = run.dumps();

@@ -2,8 +2,7 @@
 // screen as the level's chrome says (advertisement, sounds, wait, fade), the next button
 // does nothing before the level is done and then leads on. Positions and exits come from
 // the levels' own data.
-#include "game_run.h"
-#include "script_text.h"
+#include "haldi_play.h"
 
 #include "levels/ghodi_view.h"
 #include "levels/haldi.h"
@@ -21,17 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr float kTallOffset = 130.0f;
-constexpr kite::Size kDesign{768, 1024};
-
-// One stroke from the bowl with the leaf's tip over every check point in turn.
-std::string haldiStroke(const HaldiLook& look) {
-    const kite::Vec2 tip = look.stampOffset(pictureSize(look.leafInHand.file));
-    std::vector<kite::Vec2> path{{look.bowl.at.x, look.bowl.at.y - kTallOffset * look.bowl.offsetShare}};
-    for (kite::Vec2 p : look.checkPoints) path.push_back(p - tip);
-    path.push_back(path.back() + kite::Vec2{0, 60});
-    return pathScript(path);
-}
 
 // An item of each category: open it, take the thumbnail in its own slot, close.
 std::string dressEveryCategory() {
@@ -56,9 +44,9 @@ struct LevelRow {
 const LevelRow& row(int i) {
     static const LevelRow rows[] = {
         {"MenHaldi", &MenHaldi::createScene, MenHaldi::kValues, MenHaldi::kLook.chrome,
-         haldiStroke(MenHaldi::kLook), "Haldi"},
+         pathScript(haldiStroke(MenHaldi::kLook)), "Haldi"},
         {"Haldi", &Haldi::createScene, Haldi::kValues, Haldi::kLook.chrome,
-         haldiStroke(Haldi::kLook), "MenDressup"},
+         pathScript(haldiStroke(Haldi::kLook)), "MenDressup"},
         {"MenDressup", &MenDressup::createScene, MenDressup::kValues, MenDressup::kChrome,
          dressEveryCategory(), "HandMehandi"},
     };
@@ -66,10 +54,10 @@ const LevelRow& row(int i) {
 }
 
 std::string ready(const LevelRow& r) {
-    return "wait " + std::to_string(r.values.registrationDelay + 0.1f) + "\n";
+    return waitFor(r.values.registrationDelay + 0.1f);
 }
-kite::Vec2 menuAt(const LevelRow& r) { return buttonPosition(r.chrome.menu, kDesign, kTallOffset, true); }
-kite::Vec2 nextAt(const LevelRow& r) { return buttonPosition(r.chrome.next, kDesign, kTallOffset, true); }
+kite::Vec2 menuAt(const LevelRow& r) { return tallButton(r.chrome.menu); }
+kite::Vec2 nextAt(const LevelRow& r) { return tallButton(r.chrome.next); }
 
 std::string sceneLine(const char* scene, float fade) {
     std::ostringstream out;
@@ -77,9 +65,6 @@ std::string sceneLine(const char* scene, float fade) {
     if (fade > 0) out << fade;
     return out.str();
 }
-
-// The time of trace line `index`.
-long msOf(const GameRun& run, int index) { return run.msAt(index); }
 
 class LevelFrameExits : public testing::TestWithParam<int> {
 protected:
@@ -116,7 +101,7 @@ protected:
         const float waited = exit.press == ExitPress::Squeeze ? 0.4f
                              : exit.wait == ExitWait::None    ? 0.0f
                                                               : exit.waitSeconds;
-        EXPECT_NEAR(msOf(run, leaving) - msOf(run, click), waited * 1000.0f, 20.0f);
+        EXPECT_NEAR(run.msAt(leaving) - run.msAt(click), waited * 1000.0f, 20.0f);
     }
 };
 

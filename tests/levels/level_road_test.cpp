@@ -1,8 +1,7 @@
 // The whole game through the runner: from the level screen into the first three levels,
 // through a haldi stroke and the groom's dress-up to the next level, and back to the
 // level screen.
-#include "game_run.h"
-#include "script_text.h"
+#include "haldi_play.h"
 
 #include "levels/haldi.h"
 #include "levels/men_dressup.h"
@@ -13,18 +12,9 @@ using namespace testing_support;
 
 namespace {
 
-// The bride's stroke, with the tip of her leaf over every check point.
-std::vector<kite::Vec2> bridesStroke() {
-    const kite::Vec2 tip = Haldi::kLook.stampOffset(pictureSize(Haldi::kLook.leafInHand.file));
-    std::vector<kite::Vec2> path{{Haldi::kLook.bowl.at.x, Haldi::kLook.bowl.at.y - 130 * Haldi::kLook.bowl.offsetShare}};
-    for (kite::Vec2 p : Haldi::kLook.checkPoints) path.push_back(p - tip);
-    path.push_back(path.back() + kite::Vec2{0, 60});
-    return path;
-}
-
 TEST(LevelRoad, PictureTwoStartsTheBridesHaldiWhoseNextLeadsToTheGroomsDressup) {
-    const kite::Vec2 next = buttonPosition(Haldi::kLook.chrome.next, {768, 1024}, 130, true);
-    const GameRun run = runGame(startLevelFromTitle(2) + pathScript(bridesStroke()) + tapAt(next) + waitFor(1.2f));
+    const kite::Vec2 next = tallButton(Haldi::kLook.chrome.next);
+    const GameRun run = runGame(startLevelFromTitle(2) + pathScript(haldiStroke(Haldi::kLook)) + tapAt(next) + waitFor(1.2f));
     ASSERT_EQ(run.status, 0);
     const int haldi = run.findScene("Haldi");
     ASSERT_GE(haldi, 0);
@@ -40,11 +30,10 @@ TEST(LevelRoad, AShotMidStrokeShowsTurmericAlongTheStrokeOnly) {
     // The tip passes points 1 to 11 (the bride's left side), a shot is taken with the
     // finger still down, then the stroke goes on over the rest: at completion the whole
     // turmeric-covered bride shows, which is what the stroke must have revealed.
-    const std::vector<kite::Vec2> path = bridesStroke();
-    auto move = [](kite::Vec2 p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
+    const std::vector<kite::Vec2> path = haldiStroke(Haldi::kLook);
     std::string script = startLevelFromTitle(2) + "shot " + before + "\ndown 394 110\n";
     for (size_t i = 1; i < path.size(); ++i) {
-        script += move(path[i]);
+        script += moveAt(path[i]);
         if (i == 11) script += "shot " + during + "\n";
     }
     script += "shot " + covered + "\n";
@@ -80,7 +69,7 @@ std::string dressTheGroom() {
     return script;
 }
 
-kite::Vec2 groomsNext() { return buttonPosition(MenDressup::kChrome.next, {768, 1024}, 130, true); }
+kite::Vec2 groomsNext() { return tallButton(MenDressup::kChrome.next); }
 
 struct DressupExit {
     const char* name;

@@ -3,6 +3,7 @@
 #include "game_run.h"
 #include "script_text.h"
 
+#include "common/numbered_name.h"
 #include "levels/men_dressup.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ using namespace testing_support;
 namespace {
 
 const std::string kReady = "wait 2.1\n";
-constexpr float kTallOffset = 130.0f;
 
 kite::Vec2 slot(int n) { return MenDressup::kSlots.at(static_cast<size_t>(n - 1)); }
 std::string openCategory(int c) { return tapAt(slot(c)) + waitFor(1.1f); }
@@ -20,8 +20,8 @@ std::string chooseSlot(int s) { return tapAt(slot(s)) + waitFor(0.5f); }
 const std::string kClose = tapAt(MenDressup::kClose.position) + waitFor(0.6f);
 const std::string kNextPage = tapAt(MenDressup::kNextPage.position) + waitFor(1.0f);
 const std::string kPreviousPage = tapAt(MenDressup::kPreviousPage.position);
-const kite::Vec2 kNextAt = buttonPosition(MenDressup::kChrome.next, {768, 1024}, kTallOffset, true);
-const kite::Vec2 kMenuAt = buttonPosition(MenDressup::kChrome.menu, {768, 1024}, kTallOffset, true);
+const kite::Vec2 kNextAt = tallButton(MenDressup::kChrome.next);
+const kite::Vec2 kMenuAt = tallButton(MenDressup::kChrome.menu);
 const std::string kNextButton = tapAt(kNextAt);
 
 GameRun play(const std::string& script) { return runLevel(&MenDressup::createScene, kReady + script); }
@@ -32,9 +32,7 @@ const DumpNode& at(const Dump& dump, std::string_view picture, kite::Vec2 positi
     throw std::runtime_error("no " + std::string(picture) + " there");
 }
 
-std::string thumb(int c, int i) {
-    return "MDV_Panel" + std::to_string(c) + "_Thumb" + std::to_string(i) + ".png";
-}
+std::string thumb(int c, int i) { return numberedName("MDV_Panel%d_Thumb%d.png", c, i); }
 
 struct ChoiceCase {
     const char* name;

@@ -3,26 +3,19 @@
 
 #include "levels/spa_view.h"
 
-#include <sstream>
 #include <string_view>
 #include <stdexcept>
 
 namespace spa_play {
 namespace {
 
-constexpr float kLift = 130.0f / 3;   // the tall profile's lift of a tool in hand
+constexpr float kLift = kTallOffset / 3;   // the tall profile's lift of a tool in hand
 
 const spa::Tool& tool(int t) { return spa::kTools.at(static_cast<size_t>(t)); }
 
-std::string point(const char* command, kite::Vec2 p) {
-    std::ostringstream out;
-    out << command << ' ' << p.x << ' ' << p.y << '\n';
-    return out.str();
-}
-
 std::string arrowTaps(kite::Vec2 inPanel, int times) {
     std::string script;
-    for (int i = 0; i < times; ++i) script += point("tap", panelPoint(inPanel)) + "wait 1.1\n";
+    for (int i = 0; i < times; ++i) script += tapAt(panelPoint(inPanel)) + "wait 1.1\n";
     return script;
 }
 
@@ -31,7 +24,7 @@ kite::Vec2 backArrow() { return {50, pictureSize("BB_panel.png").height + 50}; }
 
 std::string hold(int t, kite::Vec2 target) {
     return dragAndHold(t, {target, target + kite::Vec2{3, 0}}) + "wait 1.2\n" +
-           point("up", fingerFor(t, target)) + "wait 1.1\n";
+           upAt(fingerFor(t, target)) + "wait 1.1\n";
 }
 
 } // namespace
@@ -62,11 +55,9 @@ kite::Vec2 fingerFor(int t, kite::Vec2 target) {
     }
 }
 
-std::string moveTo(kite::Vec2 finger) { return point("move", finger); }
-
 std::string dragAndHold(int t, const std::vector<kite::Vec2>& targets) {
-    std::string script = point("down", iconPoint(t));
-    for (kite::Vec2 target : targets) script += moveTo(fingerFor(t, target));
+    std::string script = downAt(iconPoint(t));
+    for (kite::Vec2 target : targets) script += moveAt(fingerFor(t, target));
     return script;
 }
 
@@ -74,9 +65,7 @@ std::string drag(int t, const std::vector<kite::Vec2>& targets, float seconds) {
     // One short move after the last target: a brush's box is tested where the stamps of
     // a move end, next to the move's start.
     const kite::Vec2 last = fingerFor(t, targets.back()) + kite::Vec2{4, 0};
-    std::ostringstream wait;
-    wait << "wait " << seconds << '\n';
-    return dragAndHold(t, targets) + moveTo(last) + point("up", last) + wait.str();
+    return dragAndHold(t, targets) + moveAt(last) + upAt(last) + waitFor(seconds);
 }
 
 std::vector<kite::Vec2> overEveryDrop() {
@@ -114,7 +103,7 @@ std::string finishPage(int page) {
         script += drag(12, {kSpaDarkParts[0]});
         script += drag(13, {kSpaDarkParts[1]});
         // The page-4 shower finishes as the finger comes near the face's centre.
-        script += point("down", iconPoint(14)) + moveTo(kSpaMaskAt) + point("up", kSpaMaskAt) + "wait 1.1\n";
+        script += downAt(iconPoint(14)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
         script += drag(15, overEveryDrop());
         break;
     case 5:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game_run.h"
+#include "script_text.h"
 #include "levels/spa_data.h"
 
 #include <string>
@@ -37,7 +38,6 @@ kite::Vec2 fingerFor(int tool, kite::Vec2 target);
 std::string drag(int tool, const std::vector<kite::Vec2>& targets, float seconds = 1.1f);
 // The same without the up: the finger stays down on the last target.
 std::string dragAndHold(int tool, const std::vector<kite::Vec2>& targets);
-std::string moveTo(kite::Vec2 finger);
 
 // Targets that sweep the working part over every drop, in index order, with a few
 // points between neighbours so that each stroke covers its way.

@@ -11,8 +11,6 @@ namespace {
 
 using namespace spa_play;
 
-std::string xy(kite::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
 const char* kToolDone = "ToolCompleteParticle.plist";
 const char* kLevelDone = "PhaseCompleteParticle.plist";
 
@@ -32,7 +30,7 @@ TEST(SpaPlay, AllSixPagesCompleteTheSpaOnceAndShowTheNextButton) {
 const kite::Vec2 kAside{700, 950};
 
 // Touches the tool's icon and drags it aside; the dump is taken with the finger down.
-std::string tryPick(int tool) { return "down " + xy(iconPoint(tool)) + "\n" + moveTo(kAside) + "dump\nup " + xy(kAside) + "\nwait 1.1\n"; }
+std::string tryPick(int tool) { return downAt(iconPoint(tool)) + moveAt(kAside) + "dump\n" + upAt(kAside) + "wait 1.1\n"; }
 
 bool picked(const Dump& dump, int tool) { return iconIn(dump, tool).opacity == 0; }
 
@@ -40,7 +38,7 @@ TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
     // The level screen's sixth picture, then every page, then the next button.
     std::string script = startLevelFromTitle(6);
     for (int page = 0; page < spa::kPageCount; ++page) script += finishPage(page) + forward();
-    const GameRun run = runGame(script + "tap " + xy({768 - 60, 1024 - 60 + 130}) + "\nwait 2\n");
+    const GameRun run = runGame(script + tapAt(tallButton(SpaView::kChrome.next)) + "wait 2\n");
     ASSERT_EQ(run.status, 0);
     const int spa = run.findScene("SpaView");
     ASSERT_GE(spa, 0);
@@ -53,7 +51,7 @@ TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
 
 TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
     const std::string cucumbers = drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]});
-    const std::string centreShower = "down " + xy(iconPoint(14)) + "\n" + moveTo(kSpaMaskAt) + "up " + xy(kSpaMaskAt) + "\nwait 1.1\n";
+    const std::string centreShower = downAt(iconPoint(14)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
     const struct {
         const char* name;
         int page;
@@ -145,8 +143,7 @@ TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucu
     for (float reach : {60.0f, 99.0f, 101.0f, 160.0f}) {
         SCOPED_TRACE(reach);
         const kite::Vec2 finger = kSpaMaskAt + kite::Vec2{0, reach};
-        const GameRun run = play(cucumbers + "down " + xy(iconPoint(14)) + "\n" + moveTo(finger) + "up " + xy(finger) +
-                                  "\nwait 1.1\ndump\n");
+        const GameRun run = play(cucumbers + downAt(iconPoint(14)) + moveAt(finger) + upAt(finger) + "wait 1.1\ndump\n");
         ASSERT_EQ(run.status, 0);
         const bool finishes = reach < spa::kCentreShowerReach;
         EXPECT_EQ(run.count("particle", kToolDone), finishes ? 2 : 1) << "the cucumbers' burst, then the shower's";
@@ -172,15 +169,15 @@ long effectId(const GameRun& run, const std::string& file) {
 }
 
 TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack) {
-    const std::string onFace = moveTo(fingerFor(6, kSpaMaskAt)), offFace = moveTo(kAside);
+    const std::string onFace = moveAt(fingerFor(6, kSpaMaskAt)), offFace = moveAt(kAside);
     const struct {
         const char* name;
         std::string held;   // after the move onto the face, finger down
         bool finishes;
     } holds[] = {
         {"held still for a second", "wait 1.1\n", true},
-        {"moved about on the face", "wait 0.3\n" + moveTo(fingerFor(6, kSpaMaskAt + kite::Vec2{20, 0})) + "wait 0.3\n" +
-                                        moveTo(fingerFor(6, kSpaMaskAt + kite::Vec2{-20, 10})) + "wait 0.5\n", true},
+        {"moved about on the face", "wait 0.3\n" + moveAt(fingerFor(6, kSpaMaskAt + kite::Vec2{20, 0})) + "wait 0.3\n" +
+                                        moveAt(fingerFor(6, kSpaMaskAt + kite::Vec2{-20, 10})) + "wait 0.5\n", true},
         {"off the face halfway", "wait 0.6\n" + offFace + onFace + "wait 0.6\n", false},
         {"let go early", "wait 0.6\n", false},
     };
@@ -189,8 +186,8 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
         for (const auto& hold : holds) {
             SCOPED_TRACE(std::to_string(tool) + ", " + hold.name);
             const kite::Vec2 finger = fingerFor(tool, kSpaMaskAt);
-            const GameRun run = play(toPage(data.page) + "down " + xy(iconPoint(tool)) + "\n" + moveTo(finger) +
-                                      hold.held + "up " + xy(finger) + "\nwait 1.5\n");
+            const GameRun run = play(toPage(data.page) + downAt(iconPoint(tool)) + moveAt(finger) +
+                                      hold.held + upAt(finger) + "wait 1.5\n");
             ASSERT_EQ(run.status, 0);
             EXPECT_EQ(run.count("particle", kToolDone), hold.finishes ? 1 : 0);
             const long loop = effectId(run, data.loopSound);
@@ -250,7 +247,7 @@ TEST(SpaExits, TheBackKeyIsIgnoredWhileAStepUnlocks) {
 TEST(SpaCucumbers, LeavingPageFourBetweenItsShowerAndItsTowelKeepsThePagePlayable) {
     // After the shower the cucumbers have fallen; coming back, the page starts again from
     // them, so its towel (and the steps it sets) can still be reached.
-    const std::string shower = "down " + xy(iconPoint(14)) + "\n" + moveTo(kSpaMaskAt) + "up " + xy(kSpaMaskAt) + "\nwait 1.1\n";
+    const std::string shower = downAt(iconPoint(14)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
     const GameRun run = play(toPage(4) + drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]}) + shower +
                               forward() + back() + "dump\n" + finishPage(4) + "dump\n");
     ASSERT_EQ(run.status, 0);

@@ -2,6 +2,7 @@
 // wrapping pages with their icons, locks and bottles, and the exits with their guards.
 #include "spa_play.h"
 
+#include "common/bride_look.h"
 #include "common/game_common.h"
 #include "levels/spa_view.h"
 
@@ -20,10 +21,7 @@ std::vector<int> pageTools(int page) {
 
 std::unique_ptr<kite::Scene> spaAfterAMadeUpBride() {
     // What the makeup and dress-up levels leave behind.
-    for (int* look : {&WhichHairTouch, &WhichBlushTouch, &WhichEyeShadowTouch, &WhichEyeLashTouch,
-                      &WhichLipstickTouch, &WhichEyeBallTouch, &WhichEaringTouch, &WhichNecklaceTouch,
-                      &WhichBindiTouch, &WhichNoseRingTouch, &WhichDressTouch})
-        *look = 4;
+    for (int p = 0; p < kLookPartCount; ++p) *lookPartInfo(static_cast<LookPart>(p)).selection = 4;
     return SpaView::createScene();
 }
 
@@ -31,10 +29,7 @@ TEST(SpaSetUp, ClearsTheBridesLookAndWritesItsLevel) {
     const GameRun run = runLevel(&spaAfterAMadeUpBride, "wait 0.1\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(whichLevel, 6);
-    for (int look : {WhichHairTouch, WhichBlushTouch, WhichEyeShadowTouch, WhichEyeLashTouch,
-                     WhichLipstickTouch, WhichEyeBallTouch, WhichEaringTouch, WhichNecklaceTouch,
-                     WhichBindiTouch, WhichNoseRingTouch, WhichDressTouch})
-        EXPECT_EQ(look, 0);
+    for (int p = 0; p < kLookPartCount; ++p) EXPECT_EQ(*lookPartInfo(static_cast<LookPart>(p)).selection, 0) << p;
 }
 
 TEST(SpaPages, TheArrowsWrapRoundAndEachPageShowsItsToolsLocksAndBottle) {
@@ -76,17 +71,16 @@ TEST(SpaPages, TouchesInTheFirstTwoSecondsAreIgnored) {
 }
 
 TEST(SpaExits, MenuBackKeyAndAHiddenNextButton) {
-    const kite::Vec2 menu{60, 1024 - 60 + 130}, next{768 - 60, 1024 - 60 + 130};
-    auto tap = [](kite::Vec2 p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
+    const kite::Vec2 menu = tallButton(SpaView::kChrome.menu), next = tallButton(SpaView::kChrome.next);
     const struct {
         const char* name;
         std::string script;
         const char* scene;   // the scene left for, or null
         int leaves;          // scene changes to the level screen
     } cases[] = {
-        {"the menu button, after its bounce", tap(menu) + "wait 0.4\n", nullptr, 0},
-        {"the menu button", tap(menu) + "wait 0.7\n", "LevelScreen", 1},
-        {"the next button before the spa is done", tap(next) + "wait 2\n", nullptr, 0},
+        {"the menu button, after its bounce", tapAt(menu) + "wait 0.4\n", nullptr, 0},
+        {"the menu button", tapAt(menu) + "wait 0.7\n", "LevelScreen", 1},
+        {"the next button before the spa is done", tapAt(next) + "wait 2\n", nullptr, 0},
         {"the back key", "back\nwait 0.1\n", "LevelScreen", 1},
         {"the back key twice", "back\nwait 0.3\nback\nwait 3\n", "LevelScreen", 1},
     };

@@ -219,11 +219,9 @@ std::string startLevelFromLevelScreen(int from, int number, float settleSeconds)
 }
 
 std::string pathScript(const std::vector<kite::Vec2>& points) {
-    std::ostringstream out;
-    out << "path";
-    for (kite::Vec2 p : points) out << ' ' << p.x << ' ' << p.y;
-    out << '\n';
-    return out.str();
+    std::string line = "path";
+    for (kite::Vec2 p : points) line += ' ' + xy(p);
+    return line + '\n';
 }
 
 kite::Image readShot(const std::string& file) {
