@@ -158,7 +158,7 @@ TEST(LevelFrameSecondPress, IsIgnoredWhileAnExitWaits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const kite::Vec2 button = buttonPosition(c.next ? c.chrome.next : c.chrome.menu, kDesign, kTallOffset, true);
+        const kite::Vec2 button = tallButton(c.next ? c.chrome.next : c.chrome.menu);
         const GameRun unpressed = runLevel(c.maker, c.before);
         const GameRun run = runLevel(c.maker, c.before + tapAt(button) + "wait 0.2\n" + tapAt(button) + "wait 1.5\n");
         ASSERT_EQ(run.status, 0);
