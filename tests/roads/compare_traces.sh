@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the same roads on two builds of `wedding` and fails unless their traces are equal
-# line for line: the haldi road, and a visit of each of the eleven levels from launch.
+# line for line and their shots byte for byte (compare_shots.cjs says where JPEG pictures
+# allow a little): the haldi road, and a visit of each of the eleven levels from launch.
 #
 #   compare_traces.sh REFERENCE_WEDDING OTHER_WEDDING WORK_DIR
 #
@@ -17,7 +18,7 @@ for n in $(seq 1 11); do
   road="$work/level$(printf %02d "$n").script"
   { printf 'wait 2.1\ntap 441 250\nwait 3.6\n'
     for _ in $(seq 2 "$n"); do printf 'tap 711 512\nwait 1.1\n'; done
-    cat "$here/level_visit.script"; } > "$road"
+    sed "s/@level@/level$(printf %02d "$n")/" "$here/level_visit.script"; } > "$road"
 done
 
 failed=0
@@ -26,7 +27,10 @@ for road in "$work"/*.script; do
   for side in reference other; do
     program=$reference
     [ "$side" = other ] && program=$other
-    if ! "$program" --headless --script "$road" --trace "$work/$name.$side.trace" 2>"$work/$name.$side.log"; then
+    mkdir -p "$work/$side"
+    sed "s|@shots@|$work/$side|g" "$road" > "$work/$name.$side.script"
+    if ! "$program" --headless --script "$work/$name.$side.script" --trace "$work/$name.$side.trace" \
+         2>"$work/$name.$side.log"; then
       echo "$name: the $side build failed (see $work/$name.$side.log)"
       failed=1
     fi
@@ -39,4 +43,5 @@ for road in "$work"/*.script; do
     echo "$name: $(wc -l < "$work/$name.reference.trace") trace lines equal"
   fi
 done
+node "$here/compare_shots.cjs" "$work/reference" "$work/other" "$work" || failed=1
 exit "$failed"
