@@ -3,7 +3,7 @@
 
 #include "common/game_common.h"
 
-void DressupLevel::makePanels(DressupSpec spec) {
+void DressupLevel::buildPanels(DressupSpec spec) {
     used_ = std::make_unique<Completion>(spec.categories.count, [this] {
         revealNext();
         setParticle(this, designCentre(), true);
@@ -14,6 +14,10 @@ void DressupLevel::makePanels(DressupSpec spec) {
         wearItem(category, item);
         used_->mark(category - 1);
     };
+    CreateBottomPanel();
+    CreateSidePanel();
+    createMenuButton();
+    createNextButton();
 }
 
 void DressupLevel::CreateBottomPanel() { panels_->createCategoryPanel(); }

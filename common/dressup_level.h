@@ -6,9 +6,7 @@
 //     class MenDressup : public SceneOf<MenDressup, DressupLevel> {
 //         void buildContent() override {
 //             ...                                  // background, character
-//             makePanels(panelsSpec());
-//             CreateBottomPanel(); CreateSidePanel();
-//             createMenuButton(); createNextButton();
+//             buildPanels(panelsSpec());           // panels, then the menu and next buttons
 //         }
 //         void wearItem(int category, int item) override { ... }
 //     };
@@ -26,14 +24,15 @@ public:
 
     const DressupPanels& panels() const { return *panels_; }
 
-    void CreateBottomPanel();        // the category buttons
+    virtual void CreateBottomPanel();   // the category buttons
     void CreateSidePanel();          // the item panel
     void BPNextPreviousManage();     // shows the current category page
     void BottomPanelTouchManage();   // brings the item panel in, shows the current item page
 
 protected:
-    // Makes the panels of `spec`; its category count is what completes the level.
-    void makePanels(DressupSpec spec);
+    // Makes the panels of `spec` (its category count is what completes the level), then
+    // CreateBottomPanel, CreateSidePanel and the menu and next buttons.
+    void buildPanels(DressupSpec spec);
     // The level's own change for a chosen item; the category is marked used after it.
     virtual void wearItem(int category, int item) = 0;
     // The menu and next buttons, then the panels.

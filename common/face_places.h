@@ -44,12 +44,12 @@ struct FaceLook {
     kite::Vec2 at;
     int firstItem;
 };
-inline constexpr std::array<FaceLook, 6> kMakeupFaceLooks{{
-    {"MV_EyeBallUsed%d.png", {375, 639}, 0},
-    {"MV_UseItem_2_%d.png", {375, 537}, 1},
-    {"MV_UseItem_3_%d.png", {375, 650}, 1},
-    {"MV_UseItem_4_%d.png", {376, 644}, 0},
-    {"MV_UseItem_5_%d.png", {376, 500}, 0},
-    {"MV_Bindi%d.png", {388, 696}, 1},
-}};
+inline constexpr FaceLook kMakeupEyeBall{"MV_EyeBallUsed%d.png", {375, 639}, 0};
+inline constexpr FaceLook kMakeupBlush{"MV_UseItem_2_%d.png", {375, 537}, 1};
+inline constexpr FaceLook kMakeupEyeShadow{"MV_UseItem_3_%d.png", {375, 650}, 1};
+inline constexpr FaceLook kMakeupEyeLash{"MV_UseItem_4_%d.png", {376, 644}, 0};
+inline constexpr FaceLook kMakeupLipstick{"MV_UseItem_5_%d.png", {376, 500}, 0};
+inline constexpr FaceLook kMakeupBindi{"MV_Bindi%d.png", {388, 696}, 1};
+inline constexpr std::array<FaceLook, 6> kMakeupFaceLooks{
+    {kMakeupEyeBall, kMakeupBlush, kMakeupEyeShadow, kMakeupEyeLash, kMakeupLipstick, kMakeupBindi}};
 inline constexpr FaceLook kMakeupEarrings{"MV_Earing%d.png", {370, 501}, 1};

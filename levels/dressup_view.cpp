@@ -15,13 +15,7 @@ void DressupView::buildContent() {
     kite::Engine::current().audio().stopAllEffects();
     background_ = createSprite(this, "GDV_BG.png", designCentre(), 0, 1, 1);
     CreateCharacter();
-
-    makePanels(panelsSpec());
-    CreateBottomPanel();
-    CreateSidePanel();
-
-    createMenuButton();
-    createNextButton();
+    buildPanels(panelsSpec());
     InitMaintain();
 }
 
@@ -33,7 +27,7 @@ void DressupView::CreateCharacter() {
     headLayer_->setPosition(kHeadLayer);
     headLayer_->setScale(kHeadScale);
     createBride(headLayer_, kFace, looks_);
-    closedEyes_ = createSprite(headLayer_, "BoySpa_MenEb.png", kClosedEyes, 4, 1, 1);
+    closedEyes_ = createSprite(headLayer_, kMakeupClosedEyes.file, kMakeupClosedEyes.at, 4, 1, 1);
     closedEyes_->setOpacity(0);
     createBride(headLayer_, kHead, looks_);
     kite::Sprite* lashes = lookSprite(LookPart::EyeLash);

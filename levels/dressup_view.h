@@ -7,6 +7,7 @@
 
 #include "common/bride_look.h"
 #include "common/dressup_level.h"
+#include "common/face_places.h"
 
 #include <array>
 
@@ -32,12 +33,12 @@ public:
         {.file = "GDV_bodyLower.png", .position = {368, 792}, .depth = 0},
         {.look = LookPart::Dress, .position = {406, 457}, .depth = 0},
     });
-    // The made-up head on the head layer; the closed eyes come after the eye colour.
+    // The made-up head on the head layer (the makeup's face, as the fit tests check it); the
+    // closed eyes come after the eye colour.
     static constexpr auto kFace = std::to_array<BridePiece>({
-        {.file = "SV_Character2.png", .position = {373, 640}, .depth = 1},
-        {.look = LookPart::EyeBall, .position = {375, 639}, .depth = 4},
+        {.file = kMakeupFace.file, .position = kMakeupFace.at, .depth = 1},
+        {.look = LookPart::EyeBall, .position = kMakeupEyeBall.at, .depth = 4},
     });
-    static constexpr kite::Vec2 kClosedEyes{370, 648};
     static constexpr auto kHead = std::to_array<BridePiece>({
         {.file = "SV_Character5.png", .position = {348, 375}, .depth = 3},
         {.look = LookPart::Lipstick, .position = {376, 500}, .depth = 3},

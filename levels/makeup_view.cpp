@@ -14,13 +14,7 @@ void MakeupView::buildContent() {
     kite::Engine::current().audio().stopAllEffects();
     background_ = createSprite(this, "MV_BG.jpg", designCentre(), 0, 1, 1);
     CreateCharacter();
-
-    makePanels(panelsSpec());
-    CreateBottomPanel();
-    CreateSidePanel();
-
-    createMenuButton();
-    createNextButton();
+    buildPanels(panelsSpec());
     InitMaintain();
     if (isIphone5) strip_->setScaleY(1.8f);
 }

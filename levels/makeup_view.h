@@ -6,6 +6,7 @@
 
 #include "common/bride_look.h"
 #include "common/dressup_level.h"
+#include "common/face_places.h"
 
 #include <array>
 
@@ -23,19 +24,20 @@ public:
         .nextExit = {.advertisement = true, .nextSound = true, .level = 8, .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f}};
 
-    // The bride's head and shoulders on the character layer, in the order they are made.
+    // The bride's head and shoulders on the character layer, in the order they are made; the
+    // face and what lies on it stand where the art pack's fit tests check them.
     static constexpr auto kBride = std::to_array<BridePiece>({
-        {.file = "SV_Character2.png", .position = {373, 640}, .depth = 1},
-        {.look = LookPart::EyeBall, .position = {375, 639}, .depth = 4},
+        {.file = kMakeupFace.file, .position = kMakeupFace.at, .depth = 1},
+        {.look = LookPart::EyeBall, .position = kMakeupEyeBall.at, .depth = 4},
         {.file = "SV_Character1.png", .position = {348, 375}, .depth = 2},
         {.file = "SV_Character5.png", .position = {348, 375}, .depth = 3},
-        {.look = LookPart::Lipstick, .position = {376, 500}, .depth = 3},
-        {.look = LookPart::Blush, .position = {375, 537}, .depth = 3},
-        {.look = LookPart::EyeShadow, .position = {375, 650}, .depth = 3},
-        {.look = LookPart::EyeLash, .position = {376, 644}, .depth = 4},
+        {.look = LookPart::Lipstick, .position = kMakeupLipstick.at, .depth = 3},
+        {.look = LookPart::Blush, .position = kMakeupBlush.at, .depth = 3},
+        {.look = LookPart::EyeShadow, .position = kMakeupEyeShadow.at, .depth = 3},
+        {.look = LookPart::EyeLash, .position = kMakeupEyeLash.at, .depth = 4},
         {.look = LookPart::Necklace, .position = {370, 218}, .depth = 4},
-        {.look = LookPart::Earing, .position = {370, 501}, .depth = 5},
-        {.look = LookPart::Bindi, .position = {388, 696}, .depth = 4},
+        {.look = LookPart::Earing, .position = kMakeupEarrings.at, .depth = 5},
+        {.look = LookPart::Bindi, .position = kMakeupBindi.at, .depth = 4},
         {.look = LookPart::Hair, .position = {288, 484}, .depth = 4},
         {.look = LookPart::NoseRing, .position = {469, 595}, .depth = 3},
     });
@@ -73,7 +75,7 @@ public:
     MakeupView() : SceneOf(kValues, kChrome) {}
 
     void CreateCharacter();
-    void CreateBottomPanel();
+    void CreateBottomPanel() override;
     void InitMaintain();
     void ChangeCharacterItem();
 

@@ -35,11 +35,7 @@ DressupSpec MenDressup::panelsSpec() {
 void MenDressup::buildContent() {
     background_ = createSprite(this, "MD_Bg.png", designCentre(), 0, 1, 1);
     createCharacter();
-    makePanels(panelsSpec());
-    CreateBottomPanel();
-    CreateSidePanel();
-    createMenuButton();
-    createNextButton();
+    buildPanels(panelsSpec());
     if (isIphone5) characterLayer_->setScale(kTallCharacterScale);
 }
 
