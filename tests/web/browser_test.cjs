@@ -74,10 +74,25 @@ async function main() {
 
   const lines = [], failures = [];   // the page's console, its uncaught errors
   const browser = await chromium.launch({executablePath: kChromium, headless: true,
-                                         args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required']});
+                                         args: ['--no-sandbox']});
   try {
     const context = await browser.newContext({viewport: kViewport, deviceScaleFactor: 2,
                                               hasTouch: true, isMobile: true});
+    // A probe in the page records what reaches Web Audio: sources started (their length
+    // and looping) and the context resumed.
+    await context.addInitScript(() => {
+      window.audioProbe = {starts: [], resumes: 0};
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        window.audioProbe.starts.push({seconds: this.buffer ? this.buffer.duration : 0, loop: this.loop});
+        return start.apply(this, args);
+      };
+      const resume = AudioContext.prototype.resume;
+      AudioContext.prototype.resume = function () {
+        window.audioProbe.resumes += 1;
+        return resume.apply(this);
+      };
+    });
     const page = await context.newPage();
     page.on('console', (message) => lines.push(message.text()));
     page.on('pageerror', (error) => failures.push(String(error)));
@@ -108,6 +123,12 @@ async function main() {
     const scenes = () => trace().filter((l) => l.split(' ')[1] === 'scene').map((l) => l.split(' ')[2]);
     assert.deepStrictEqual(scenes(), ['MainScreen', 'LevelScreen'], 'scenes in the trace');
     assert(trace().some((l) => / music indian\.mp3 loop$/.test(l)), 'the music started');
+    // Web Audio: the music loops, the play button's effects played, and the first touch
+    // resumed the context (browsers hold sound until then).
+    const probe = await page.evaluate(() => window.audioProbe);
+    assert(probe.starts.some((s) => s.loop && s.seconds > 10), 'the music loop started');
+    assert(probe.starts.filter((s) => !s.loop && s.seconds > 0).length >= 2, 'the effects played');
+    assert(probe.resumes >= 1, 'the first touch resumed the sound');
 
     const onMain = readPng(fs.readFileSync(mainShot)), onLevel = readPng(fs.readFileSync(levelShot));
     const sameMain = meanDifference(onMain, reference.main);
