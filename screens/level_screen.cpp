@@ -2,6 +2,7 @@
 #include "screens/level_screen.h"
 
 #include "common/game_common.h"
+#include "common/numbered_name.h"
 
 #include <string>
 #include <vector>
@@ -13,13 +14,13 @@ namespace {
 
 void LevelScreen::buildContent() {
     const Size design = designSize();
-    const Vec2 centre{design.width / 2, design.height / 2};
+    const Vec2 centre = designCentre();
 
     background_ = createSprite(this, "Level_bg.png", centre, 0, 1, 1);
     loadingOverlay_ = createSprite(this, "Loading_Bg1.png", centre, 15, 1, 1);
     loadingOverlay_->setScale(0);
     for (int i = 0; i < kLevelCount; ++i) {
-        const std::string file = "Level" + std::to_string(i + 1) + ".png";
+        const std::string file = numberedName("Level%d.png", i + 1);
         levelPictures_[i] = createSprite(this, file, kPicturePosition, 0, 1, 1);
         levelPictures_[i]->setScale(i == 0 ? 1.0f : 0.0f);
     }

@@ -21,9 +21,8 @@ ActionPtr randomSwing(float maxAngle, float minTime, float timeSpan) {
 }
 
 void MainScreen::buildContent() {
-    const Size design = designSize();
     whichLevel = 0;
-    background_ = createSprite(this, "MS_bg.png", {design.width / 2, design.height / 2}, 0, 1, 1);
+    background_ = createSprite(this, "MS_bg.png", designCentre(), 0, 1, 1);
     buildCharacter();
     buildButtons();
     if (Music != 1) Engine::current().audio().setMusicVolume(0.0f);
@@ -46,8 +45,6 @@ void MainScreen::buildCharacter() {
 }
 
 void MainScreen::buildButtons() {
-    const Size design = designSize();
-
     // Play drops in from above the top left with a spring, and pulses now and then.
     playButton_ = createSprite(this, "MS_play-button.png", {60, 1190 + offset_}, 7, 1, 1);
     playButton_->runAction(act::elasticOut(act::jumpTo(0.8f, kPlayButtonPlace, 50, 1), 0.8f));
@@ -63,7 +60,7 @@ void MainScreen::buildButtons() {
     rateUsButton_->runAction(act::repeatForever(randomSwing(5.0f, 0.5f, 0.5f)));
 
     soundButton_ = createSprite(this, Music == 1 ? "Sound-On.png" : "Sound-OFF.png",
-                                {design.width / 2, design.height / 2}, 0, 1, 1);
+                                designCentre(), 0, 1, 1);
     soundButton_->setPosition(518, 82);
     soundButton_->setDepth(5);
     soundButton_->runAction(act::repeatForever(
