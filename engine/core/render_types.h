@@ -63,6 +63,10 @@ struct Texture {
     // What the change to this revision touched, when the renderer knows (empty: all of it),
     // so that a copy one revision behind can be brought up to date by these rectangles.
     std::vector<PixelRect> changed;
+    // The area each of the last few revisions changed, oldest first, where the renderer
+    // knows it: a frame showing the picture redraws only what lies over those areas.
+    struct ChangeNote { unsigned revision; PixelRect area; };
+    std::vector<ChangeNote> notes;
 };
 
 } // namespace kite

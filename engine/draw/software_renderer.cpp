@@ -8,11 +8,18 @@
 #include "draw/rasterizer.h"
 #include "draw/tile_plan.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 namespace kite {
 namespace {
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 class SoftwareRenderer final : public Renderer {
 public:
@@ -46,6 +53,7 @@ public:
         fillImage(image, color);
         open.changed = true;
         open.rects.clear();
+        open.area = {0, 0, image.width, image.height};
     }
 
     void drawQuad(const Quad& quad) override {
@@ -61,7 +69,11 @@ public:
             return;
         }
         rasterizeQuad(image, quad);
-        open.changed = true;
+        const PixelRect box = quadBox(quad, image.width, image.height);
+        if (!box.empty()) {
+            open.area = unite(open.area, box);
+            open.changed = true;
+        }
     }
 
     void end() override {
@@ -70,8 +82,10 @@ public:
         if (open.holding) flushHeld(open, !desc_.redrawEverything);
         else kept_.erase(open.surface);
         if (open.changed) {
-            ++open.surface->revision;
-            open.surface->changed = std::move(open.rects);
+            Texture& surface = *open.surface;
+            ++surface.revision;
+            noteChange(surface, open.area.empty() ? PixelRect{0, 0, surface.image.width, surface.image.height} : open.area);
+            surface.changed = std::move(open.rects);
         }
         if (Kept* kept = find(open.surface); kept) kept->revision = open.surface->revision;
         open_.pop_back();
@@ -83,6 +97,7 @@ private:
         bool holding = false;   // quads are held until end()
         bool changed = false;   // pixels were written
         std::vector<PixelRect> rects;   // where, when only tiles were drawn
+        PixelRect area;                 // the bounds of all that was drawn
         std::vector<HeldOp> held;
     };
 
@@ -92,6 +107,7 @@ private:
         int width = 0, height = 0;
         unsigned revision = 0;
         std::vector<std::uint64_t> hashes;
+        SeenRevisions seen;
     };
 
     Kept* find(const Texture* surface) {
@@ -106,15 +122,21 @@ private:
         const Kept* kept = find(open.surface);
         const bool same = keep && kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
                           kept->height == image.height && kept->revision == open.surface->revision;
-        const TilePlan plan = planTiles(open.held, image.width, image.height, same ? &kept->hashes : nullptr, opacity_);
+        SeenRevisions seen;
+        const TilePlan plan = planTiles(open.held, image.width, image.height, same ? &kept->hashes : nullptr,
+                                        same ? &kept->seen : nullptr, seen, opacity_);
         drawPlan(image, open.held, plan);
-        if (!open.changed && plan.anyDirty) open.rects = dirtyRects(plan, image.width, image.height);
+        if (plan.anyDirty) {
+            std::vector<PixelRect> rects = dirtyRects(plan, image.width, image.height);
+            for (const PixelRect& r : rects) open.area = unite(open.area, r);
+            if (!open.changed) open.rects = std::move(rects);
+        }
         open.changed = open.changed || plan.anyDirty;
         open.held.clear();
         open.holding = false;
         if (keep) {
             Kept& k = kept_[open.surface];
-            k = {image.pixels.data(), image.width, image.height, 0, plan.hashes};
+            k = {image.pixels.data(), image.width, image.height, 0, plan.hashes, std::move(seen)};
         } else {
             kept_.erase(open.surface);
         }

@@ -21,7 +21,9 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 
 std::uint64_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-std::uint64_t hashOf(const HeldOp& op) {
+// revisionKey stands for the picture's contents: its revision, or 0 where the plan follows
+// its changes by their notes instead.
+std::uint64_t hashOf(const HeldOp& op, unsigned revisionKey) {
     if (op.clear) {
         const Color4B c = op.clearColor;
         return mix(1, (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
@@ -37,7 +39,8 @@ std::uint64_t hashOf(const HeldOp& op) {
     if (q.texture) {
         h = mix(h, reinterpret_cast<std::uintptr_t>(q.texture));
         h = mix(h, reinterpret_cast<std::uintptr_t>(q.texture->image.pixels.data()));
-        h = mix(h, q.texture->revision);
+        h = mix(h, static_cast<std::uint64_t>(q.texture->image.width) << 32 | static_cast<std::uint32_t>(q.texture->image.height));
+        h = mix(h, revisionKey);
     }
     return h;
 }
@@ -81,6 +84,45 @@ void texelsUnder(const Quad& q, const PixelRect& r, int& tx0, int& ty0, int& tx1
     }
     tx0 = static_cast<int>(std::floor(minX)) - 1; tx1 = static_cast<int>(std::ceil(maxX)) + 1;
     ty0 = static_cast<int>(std::floor(minY)) - 1; ty1 = static_cast<int>(std::ceil(maxY)) + 1;
+}
+
+// The texels changed from revision `from` to the current one, if the notes tell it all.
+bool changedSince(const Texture& tex, unsigned from, PixelRect& area) {
+    area = {};
+    unsigned next = from + 1;
+    for (const Texture::ChangeNote& n : tex.notes) {
+        if (n.revision < next) continue;
+        if (n.revision != next) return false;
+        area = area.empty() ? n.area
+                            : PixelRect{std::min(area.x0, n.area.x0), std::min(area.y0, n.area.y0),
+                                        std::max(area.x1, n.area.x1), std::max(area.y1, n.area.y1)};
+        ++next;
+    }
+    return next == tex.revision + 1;
+}
+
+// The surface pixels a quad draws from the texels of `area` (and their neighbours).
+PixelRect pixelsOver(const Quad& q, const PixelRect& area, const PixelRect& box) {
+    const Image& tex = q.texture->image;
+    const Vec2 du = q.uv[1] - q.uv[0], dv = q.uv[3] - q.uv[0];
+    const float det = du.x * dv.y - du.y * dv.x;
+    if (!(std::fabs(det) > 1e-12f)) return box;
+    const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (const Vec2 t : {Vec2{area.x0 - 1.0f, area.y0 - 1.0f}, Vec2{area.x1 + 1.0f, area.y0 - 1.0f},
+                         Vec2{area.x0 - 1.0f, area.y1 + 1.0f}, Vec2{area.x1 + 1.0f, area.y1 + 1.0f}}) {
+        const Vec2 d = Vec2{t.x / tex.width, t.y / tex.height} - q.uv[0];
+        const float s = (d.x * dv.y - d.y * dv.x) / det, u = (du.x * d.y - du.y * d.x) / det;
+        const Vec2 p = o + e1 * s + e2 * u;
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    if (!(maxX - minX < 1e7f && maxY - minY < 1e7f)) return box;
+    const PixelRect r{std::max(box.x0, static_cast<int>(std::floor(minX)) - 2),
+                      std::max(box.y0, static_cast<int>(std::floor(minY)) - 2),
+                      std::min(box.x1, static_cast<int>(std::ceil(maxX)) + 2),
+                      std::min(box.y1, static_cast<int>(std::ceil(maxY)) + 2)};
+    return r.empty() ? PixelRect{} : r;
 }
 
 PixelRect tileRect(int tx, int ty, int width, int height) {
@@ -150,18 +192,38 @@ PixelRect quadBox(const Quad& q, int width, int height) {
     return r.empty() ? PixelRect{} : r;
 }
 
-TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height,
-                   const std::vector<std::uint64_t>* previous, OpacityCache& opacity) {
+void noteChange(Texture& tex, const PixelRect& area) {
+    constexpr size_t kKept = 16;
+    if (tex.notes.size() >= kKept) tex.notes.erase(tex.notes.begin());
+    tex.notes.push_back({tex.revision, area});
+}
+
+TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const std::vector<std::uint64_t>* previous,
+                   const SeenRevisions* seenBefore, SeenRevisions& seenNow, OpacityCache& opacity) {
     TilePlan plan;
     plan.tilesX = (width + kTileSize - 1) / kTileSize;
     plan.tilesY = (height + kTileSize - 1) / kTileSize;
     const size_t tiles = static_cast<size_t>(plan.tilesX) * plan.tilesY;
     plan.hashes.assign(tiles, 0);
     plan.topOpaque.assign(tiles, -1);
+    std::vector<PixelRect> alsoDirty;
+    seenNow.clear();
     for (size_t i = 0; i < ops.size(); ++i) {
         const HeldOp& op = ops[i];
         if (op.box.empty()) continue;
-        const std::uint64_t h = hashOf(op);
+        unsigned revisionKey = 0;
+        if (const Texture* tex = op.clear ? nullptr : op.quad.texture) {
+            seenNow[tex] = tex->revision;
+            revisionKey = tex->revision;
+            const auto seen = seenBefore && previous ? seenBefore->find(tex) : SeenRevisions::const_iterator{};
+            PixelRect area;
+            if (seenBefore && previous && seen != seenBefore->end() &&
+                (seen->second == tex->revision || changedSince(*tex, seen->second, area))) {
+                revisionKey = 0;
+                if (!area.empty()) alsoDirty.push_back(pixelsOver(op.quad, area, op.box));
+            }
+        }
+        const std::uint64_t h = hashOf(op, revisionKey);
         const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
         const int ty0 = op.box.y0 / kTileSize, ty1 = (op.box.y1 - 1) / kTileSize;
         for (int ty = ty0; ty <= ty1; ++ty)
@@ -188,8 +250,15 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height,
             }
     }
     plan.dirty.assign(tiles, true);
-    if (previous && previous->size() == tiles)
+    if (previous && previous->size() == tiles) {
         for (size_t t = 0; t < tiles; ++t) plan.dirty[t] = plan.hashes[t] != (*previous)[t];
+        for (const PixelRect& r : alsoDirty) {
+            if (r.empty()) continue;
+            for (int ty = r.y0 / kTileSize; ty <= (r.y1 - 1) / kTileSize; ++ty)
+                for (int tx = r.x0 / kTileSize; tx <= (r.x1 - 1) / kTileSize; ++tx)
+                    plan.dirty[static_cast<size_t>(ty) * plan.tilesX + tx] = true;
+        }
+    }
     plan.anyDirty = std::find(plan.dirty.begin(), plan.dirty.end(), true) != plan.dirty.end();
     return plan;
 }

@@ -11,6 +11,7 @@
 #include "draw/rasterizer.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace kite {
@@ -62,8 +63,16 @@ struct TilePlan {
 
 // Plans `ops` on a surface of `width` x `height`. With `previous` hashes of the same size
 // the tiles whose hash is unchanged are left as they are; else every tile is drawn.
-TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height,
-                   const std::vector<std::uint64_t>* previous, OpacityCache& opacity);
+// The revision of each picture a plan saw.
+using SeenRevisions = std::unordered_map<const Texture*, unsigned>;
+
+// `seenBefore` (with `previous`): the pictures' revisions at the last plan; a picture
+// changed since then whose notes say where dirties only the tiles over that area.
+TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const std::vector<std::uint64_t>* previous,
+                   const SeenRevisions* seenBefore, SeenRevisions& seenNow, OpacityCache& opacity);
+
+// Adds a note of `area` for the picture's current revision, keeping the last few.
+void noteChange(Texture& tex, const PixelRect& area);
 
 // Draws the plan's dirty tiles of `ops` into `target`, in runs along each row of tiles.
 void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan);

@@ -99,6 +99,17 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
              ++p.snapshot->revision;
          }},
         {"parts move under the snapshot", 3, nullptr},
+        {"brush stamps erased through the renderer redraw only what lies under them",
+         3, [&renderer](Pictures& p) {
+             renderer->begin(*p.snapshot);
+             for (int i = 0; i < 5; ++i) {
+                 Quad stamp = placed(p.badge.get(), 30.0f + i * 9, 100.0f - i * 3, 14, 14);
+                 stamp.blend = {BlendFactor::Zero, BlendFactor::OneMinusSrcColor};
+                 renderer->drawQuad(stamp);
+             }
+             renderer->end();
+         }},
+        {"nothing changed after the stamps", 3, nullptr},
         {"an opaque quad covers everything", 4, nullptr},
         {"back to the start", 0, nullptr},
     };
