@@ -26,17 +26,11 @@ std::vector<std::string_view> splitWords(std::string_view line) {
     return words;
 }
 
-// Touch coordinates are read as floats directly, so a written float reads back to itself.
-std::optional<float> readCoordinate(std::string_view word) {
-    float v = 0.0f;
-    const char* end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<double> readNumber(std::string_view word) {
-    double v = 0.0;
+// A finite decimal number. Touch coordinates are read as floats directly (not through a
+// double), so a float written in its shortest form reads back to itself.
+template <class T>
+std::optional<T> readFinite(std::string_view word) {
+    T v = 0;
     const char* end = word.data() + word.size();
     const auto [ptr, ec] = std::from_chars(word.data(), end, v);
     if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
@@ -100,7 +94,7 @@ private:
     std::optional<Command> parseWait(size_t args, std::string& expected) {
         const std::string want = "wait expects S (seconds, a number from 0 to 86400)";
         if (args != 1) return fail(expected, want + ", got " + wordCount(args));
-        const std::optional<double> s = readNumber(words_[1]);
+        const std::optional<double> s = readFinite<double>(words_[1]);
         if (!s || *s < 0.0 || *s > kLongestWaitSeconds)
             return fail(expected, want + ", got " + quotedWord(words_[1]));
         command_.kind = CommandKind::Wait;
@@ -114,7 +108,7 @@ private:
         for (size_t i = first; i + 1 < words_.size(); i += 2) {
             Vec2 point;
             for (size_t k = 0; k < 2; ++k) {
-                const std::optional<float> v = readCoordinate(words_[i + k]);
+                const std::optional<float> v = readFinite<float>(words_[i + k]);
                 if (!v || std::fabs(*v) > kFarthestPoint) {
                     bad = quotedWord(words_[i + k]);
                     if (v) bad += ", farther than 100000 from the origin";
