@@ -25,6 +25,8 @@ constexpr float kBackSettle = 2.6f;
 constexpr int kLongestTrip = 60;
 // A page that opened nothing this often is not tried again (its scene may not exist yet).
 constexpr int kTriesOfAPage = 3;
+// Trips to the pages of a group that has opened no scene yet, before it is left alone.
+constexpr int kTripsToAGroup = 4;
 
 // A way from one scene to another, learned when it happened.
 struct Door {
@@ -113,7 +115,7 @@ private:
             paused_ = false;
             return bare(CommandKind::Resume);
         }
-        if (trip_ && chance(0.85) && planTrip()) return next();
+        if (trip_ && chance(0.95) && planTrip()) return next();
         const double roll = uniform(0, 1);
         if (roll < 0.32) return tapTarget();
         if (roll < 0.40) return tap(anywhere());
@@ -195,17 +197,18 @@ private:
 
     void startTrip() {
         // First the pages never entered: each may open a scene not found yet. Pages of a
-        // group that has opened scenes before get more tries than those of one that has
-        // not (which may only turn pictures within its scene).
+        // group that has opened scenes before get a few taps each; a group that has not
+        // (which may only turn pictures within its scene) gets a few trips in all.
         for (const bool opened : {true, false}) {
             for (const auto& [group, scene] : groupScenes_) {
                 const auto& entered = entered_[group];
                 const bool hasOpened =
                     std::any_of(entered.begin(), entered.end(), [](const auto& e) { return e.second > 0; });
-                if (hasOpened != opened) continue;
+                if (hasOpened != opened || (!opened && groupTrips_[group] >= kTripsToAGroup)) continue;
                 const int tries = opened ? kTriesOfAPage : 1;
                 for (int page = 0; page < groupSizes_[group]; ++page) {
                     if (entered_[group][page] > 0 || attempts_[group][page] >= tries) continue;
+                    ++groupTrips_[group];
                     trip_ = Trip{scene, group, page};
                     return;
                 }
@@ -477,7 +480,8 @@ private:
     std::optional<size_t> plannedDoor_;   // the door a trip is taking, until it is known where it led
     std::map<std::string, std::map<int, Vec2>> arrows_;     // group -> step -> where to tap
     std::map<std::string, std::map<int, int>> entered_;     // group -> page -> times entered
-    std::map<std::string, std::map<int, int>> attempts_;    // group -> page -> trips begun
+    std::map<std::string, std::map<int, int>> attempts_;    // group -> page -> taps on it
+    std::map<std::string, int> groupTrips_;                 // group -> trips to its pages
     std::map<std::string, std::string> groupScenes_;        // group -> the scene it is in
     std::map<std::string, int> groupSizes_;
 };

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -83,12 +84,14 @@ TEST(BrokenAssets, EveryResourceBrokenInTurnStillPlaysEveryScene) {
         }
 
         std::vector<std::string> logLines;
+        constexpr const char* kLaunch = "(launch)";   // each launch is a fresh start: its own lines
         kite::headless::MonkeyOptions options;
         options.events = 12000;
         options.seed = 3;
         options.check = gameStateProblem;
         options.launchOptions = [&] {
             resetGameGlobals();
+            logLines.push_back(kLaunch);
             kite::headless::RunnerOptions run;
             run.assetsDir = folder.string();
             run.log = std::make_unique<KeptLog>(logLines);
@@ -100,21 +103,23 @@ TEST(BrokenAssets, EveryResourceBrokenInTurnStillPlaysEveryScene) {
         ASSERT_EQ(r.status, 0) << r.failure;
         EXPECT_EQ(r.scenes.size(), static_cast<size_t>(2 + built)) << ::testing::PrintToString(r.scenes);
 
-        // One line for each bad file the game read, and not one more.
+        // One line for each bad file a launch read, and not one more.
         std::map<std::string, int> linesNaming;
+        std::set<std::string> named;
+        const auto checkLaunch = [&] {
+            for (const auto& [file, lines] : linesNaming) EXPECT_EQ(lines, 1) << file;
+            linesNaming.clear();
+        };
         for (const std::string& line : logLines) {
+            if (line == kLaunch) checkLaunch();
             const size_t open = line.find('"'), close = line.find('"', open + 1);
-            if (open != std::string::npos && close != std::string::npos)
-                ++linesNaming[line.substr(open + 1, close - open - 1)];
+            if (open == std::string::npos || close == std::string::npos) continue;
+            const std::string file = line.substr(open + 1, close - open - 1);
+            ++linesNaming[file];
+            named.insert(file);
         }
-        int named = 0;
-        for (const auto& resource : manifest.resources) {
-            const auto it = linesNaming.find(resource.file);
-            if (it == linesNaming.end()) continue;
-            ++named;
-            EXPECT_EQ(it->second, 1) << resource.file;
-        }
-        EXPECT_GT(named, 100) << "the monkey saw few of the pictures";
+        checkLaunch();
+        EXPECT_GT(named.size(), 100u) << "the monkey saw few of the pictures";
         fs::remove_all(folder);
     }
     fs::remove_all(root);
