@@ -181,11 +181,11 @@ void MehandiCeremony::turnPanelPage(bool forward) {
         t.icon->stopAllActions();
         t.icon->setScale(0.0f);
     }
-    pageForwardArrow_->setOpacity(forward ? 150 : 255);
-    pageBackArrow_->setOpacity(forward ? 255 : 150);
+    panelPages_.step(forward ? +1 : -1);
+    panelPages_.showEnds(pageBackArrow_, pageForwardArrow_);
     using namespace kite::act;
     for (int n = 1; n <= kTools; ++n)
-        if ((n == Dryer) == forward) tool(n).icon->runAction(elasticOut(scaleTo(1.0f, 1.0f), 1.0f));
+        if ((n == Dryer) == panelPages_.atLast()) tool(n).icon->runAction(elasticOut(scaleTo(1.0f, 1.0f), 1.0f));
 }
 
 void MehandiCeremony::openPicker() {

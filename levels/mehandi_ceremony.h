@@ -155,6 +155,7 @@ private:
     kite::Sprite* pageBackArrow_ = nullptr;
     kite::Sprite* pageForwardArrow_ = nullptr;
     std::array<ToolNodes, kTools> toolNodes_{};
+    Pager panelPages_{2};   // the dryer stands alone on the second page
 
     kite::Node* pickerLayer_ = nullptr;
     std::array<kite::Sprite*, kDesigns> thumbnails_{};
