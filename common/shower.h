@@ -1,16 +1,27 @@
-// The showers of the celebration levels: a particle system above the top edge, flipped so
-// that it falls, emitting for 2 s each time it is restarted.
+// The showers of the celebration levels: particle systems above the top edge, flipped so
+// that they fall, emitting for 2 s each time they are restarted. The procession and the
+// stage programme both have a flower fall and three money falls.
 //
-//     kite::ParticleSystem* petals = createShower(this, "flowerFall_Main1.plist", 500, top);
-//     petals->reset();   // a tool was tapped: the petals fall
+//     CelebrationShowers showers = createCelebrationShowers(this, offset_);
+//     showers.flowers->reset();                          // a tool was tapped: the petals fall
+//     for (kite::ParticleSystem* fall : showers.money) fall->reset();
 #pragma once
 
 #include "kite.h"
 
+#include <array>
 #include <string>
 
 inline constexpr int kShowerDepth = 5;
 inline constexpr float kShowerSeconds = 2.0f;
+inline constexpr int kMoneyFalls = 3;
 
 // Adds the stopped shower to `parent` at `at`; the parent owns it.
 kite::ParticleSystem* createShower(kite::Node* parent, const std::string& file, int particles, kite::Vec2 at);
+
+struct CelebrationShowers {
+    kite::ParticleSystem* flowers = nullptr;                  // "flowerFall_Main1.plist", 500 petals
+    std::array<kite::ParticleSystem*, kMoneyFalls> money{};   // "Moeny1.plist" to 3, 100 each
+};
+// Both kinds, stopped, centred above the top edge (raised by the tall-screen `offset`).
+CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset);

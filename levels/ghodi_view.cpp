@@ -12,17 +12,13 @@ constexpr float kToolGuardSeconds = 1.0f;   // a used tool ignores taps this lon
 } // namespace
 
 void GhodiView::buildContent() {
-    const kite::Size design = designSize();
     background_ = createSprite(this, "Ghodi_bg.png", designCentre(), 0, 1, 1);
     createProcession();
     for (int i = 1; i <= kRockets; ++i) createRocket(i);
 
     flowerTool_ = createSprite(this, "GhodFlowerTool.png", kFlowerToolAway, 2, 1, 1);
     moneyTool_ = createSprite(this, "Ghodi_MonyTool1.png", kMoneyToolAway, 2, 1, 1);
-    const kite::Vec2 aboveTop{design.width / 2, design.height + offset_};
-    flowerFall_ = createShower(this, "flowerFall_Main1.plist", 500, aboveTop);
-    for (int j = 1; j <= kMoneyFalls; ++j)
-        moneyFalls_[static_cast<size_t>(j - 1)] = createShower(this, numberedName("Moeny%d.plist", j), 100, aboveTop);
+    showers_ = createCelebrationShowers(this, offset_);
 
     createMenuButton();
     createCameraButton();
@@ -79,7 +75,7 @@ bool GhodiView::touchTools(kite::Vec2 point) {
         flowerTool_->runAction(kite::act::delay(kToolGuardSeconds));
         TapItem();
         TapEffect(flowerTool_);
-        flowerFall_->reset();
+        showers_.flowers->reset();
         useTool(flowerTool_);
         return true;
     }
@@ -87,7 +83,7 @@ bool GhodiView::touchTools(kite::Vec2 point) {
         moneyTool_->runAction(kite::act::delay(kToolGuardSeconds));
         TapItem();
         TapEffect(moneyTool_);
-        for (kite::ParticleSystem* fall : moneyFalls_) fall->reset();
+        for (kite::ParticleSystem* fall : showers_.money) fall->reset();
         useTool(moneyTool_);
         return true;
     }

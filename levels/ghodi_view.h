@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/level_frame.h"
+#include "common/shower.h"
 
 #include <array>
 
@@ -23,7 +24,6 @@ public:
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 1.1f, .pulseSeconds = 0.2f}};
 
     static constexpr int kRockets = 2;
-    static constexpr int kMoneyFalls = 3;
     static constexpr int kUsedTag = 2;   // a used tool; the scene itself once complete
     // Where each rocket stands once it has sprung up, and where its firework bursts.
     static constexpr std::array<kite::Vec2, kRockets> kRocketTargets{{{176, 190}, {657, 190}}};
@@ -60,6 +60,5 @@ private:
     std::array<kite::Sprite*, kRockets> fireworks_{};
     kite::Sprite* flowerTool_ = nullptr;
     kite::Sprite* moneyTool_ = nullptr;
-    kite::ParticleSystem* flowerFall_ = nullptr;
-    std::array<kite::ParticleSystem*, kMoneyFalls> moneyFalls_{};
+    CelebrationShowers showers_;
 };

@@ -15,7 +15,6 @@ constexpr float kGarlandSeconds = 1.0f;
 } // namespace
 
 void StageProgram::buildContent() {
-    const kite::Size design = designSize();
     const kite::Vec2 centre = designCentre();
     background_ = createSprite(this, "S_bg1.png", centre, 0, 1, 1);
     createSprite(this, "S_Sofa.png", {381, 361}, kStageDepth, 1, 1);
@@ -32,12 +31,9 @@ void StageProgram::buildContent() {
     }
     garlandTools_[1]->setFlippedX(true);
 
-    const kite::Vec2 aboveTop{design.width / 2, design.height + offset_};
-    flowerFall_ = createShower(this, "flowerFall_Main1.plist", 500, aboveTop);
+    showers_ = createCelebrationShowers(this, offset_);
     // Never seen: it loads the cracker pictures the bursts are given.
     crackerHolder_ = createSprite(this, "Cracker1.png", {100000, 100000}, -2, 1, 1);
-    for (int j = 1; j <= kMoneyBursts; ++j)
-        moneyBursts_[static_cast<size_t>(j - 1)] = createShower(this, numberedName("Moeny%d.plist", j), 100, aboveTop);
 
     cameraInUse_ = createSprite(this, "S_UseCamera1.png", kCameraAway, kCameraDepth, 1, 1);
     cameraFlash_ = createSprite(this, "S_CameraClick.png", centre, kCameraDepth, 0, 0);
@@ -79,7 +75,7 @@ void StageProgram::touchBegan(const kite::Touch&) {
 bool StageProgram::touchTools(kite::Vec2 point) {
     if (flowerTool_->boundingBox().contains(point) && !flowerTool_->busy()) {
         useShowerTool(flowerTool_);
-        flowerFall_->reset();
+        showers_.flowers->reset();
         CheckToolDone();
         return true;
     }
@@ -113,12 +109,12 @@ void StageProgram::useShowerTool(kite::Sprite* tool) {
 
 // Each money burst gets one of the ten cracker pictures at random, then all three go off.
 void StageProgram::lightCrackers() {
-    for (kite::ParticleSystem* burst : moneyBursts_) {
+    for (kite::ParticleSystem* burst : showers_.money) {
         const std::string picture = numberedName("Cracker%d.png", 1 + static_cast<int>(randomBelow(kCrackerPictures)));
         crackerHolder_->setTexture(picture);
         burst->setTexture(picture);
     }
-    for (kite::ParticleSystem* burst : moneyBursts_) burst->reset();
+    for (kite::ParticleSystem* burst : showers_.money) burst->reset();
 }
 
 // The photo: input held while the flash spins up and fades, the camera showing its shot

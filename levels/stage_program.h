@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/level_frame.h"
+#include "common/shower.h"
 
 #include <array>
 
@@ -24,7 +25,6 @@ public:
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 0.9f, .pulseSeconds = 0.2f}};
 
     static constexpr int kGarlands = 2;
-    static constexpr int kMoneyBursts = 3;
     static constexpr int kCrackerPictures = 10;
     static constexpr int kUsedTag = 2;
     static constexpr kite::Vec2 kCrackersToolPlace{47, 408}, kFlowerToolPlace{746, 417},
@@ -71,8 +71,7 @@ private:
     kite::Sprite* crackersTool_ = nullptr;
     kite::Sprite* cameraTool_ = nullptr;
     kite::Sprite* flowerTool_ = nullptr;
-    kite::ParticleSystem* flowerFall_ = nullptr;
-    std::array<kite::ParticleSystem*, kMoneyBursts> moneyBursts_{};
+    CelebrationShowers showers_;   // the crackers light the money falls with cracker pictures
     kite::Sprite* cameraInUse_ = nullptr;
     kite::Sprite* cameraFlash_ = nullptr;
 };
