@@ -1,11 +1,10 @@
 // The bride's look parts, their pictures and their selections.
 #include "common/bride_look.h"
-#include "common/numbered_name.h"
 
 #include "common/game_common.h"
+#include "common/numbered_name.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 const std::array<LookPartInfo, kLookPartCount> kParts{{

@@ -12,7 +12,6 @@
 #include <array>
 #include <optional>
 #include <span>
-#include <string>
 
 enum class LookPart {
     Hair, Blush, EyeShadow, EyeLash, Lipstick, EyeBall, Earing, Necklace, Bindi, NoseRing, Dress,

@@ -5,7 +5,6 @@
 #include "common/numbered_name.h"
 
 #include <string>
-#include <vector>
 
 using namespace kite;
 
