@@ -16,21 +16,16 @@ constexpr int kLeaf = 1;   // the one tool
 HaldiCeremony::HaldiCeremony(const SceneValues& values, const HaldiLook& look)
     : LevelFrame(values, look.chrome), look_(look) {}
 
-kite::Sprite* HaldiCeremony::place(const HaldiPlace& where, int depth) {
-    const kite::Vec2 at{where.at.x, where.at.y - offset_ * where.offsetShare};
-    return createSprite(this, where.file, at, depth, 1.0f, 1.0f);
-}
-
 void HaldiCeremony::buildContent() {
-    background_ = place(look_.background, 0);
-    seat_ = place(look_.seat, 0);
-    panel_ = place({"BB_panel.png", {383, 113}}, kTopDepth);
-    bowl_ = place(look_.bowl, kTopDepth);
-    bowlLeaf_ = place(look_.bowlLeaf, kTopDepth);
+    background_ = placePicture(this, look_.background, offset_, 0);
+    seat_ = placePicture(this, look_.seat, offset_, 0);
+    panel_ = placePicture(this, {"BB_panel.png", {383, 113}, 1.0f}, offset_, kTopDepth);
+    bowl_ = placePicture(this, look_.bowl, offset_, kTopDepth);
+    bowlLeaf_ = placePicture(this, look_.bowlLeaf, offset_, kTopDepth);
     bowlLeaf_->setOpacity(look_.bowlLeafOpacity);
-    if (look_.carpet.file != nullptr) carpet_ = place(look_.carpet, 0);
-    character_ = place(look_.character, 0);
-    closedEyes_ = place(look_.closedEyes, kTopDepth);
+    if (look_.carpet.file != nullptr) carpet_ = placePicture(this, look_.carpet, offset_, 0);
+    character_ = placePicture(this, look_.character, offset_, 0);
+    closedEyes_ = placePicture(this, look_.closedEyes, offset_, kTopDepth);
     closedEyes_->setScale(look_.closedEyesScale);
     closedEyes_->setOpacity(0);
 
@@ -40,9 +35,9 @@ void HaldiCeremony::buildContent() {
     copied.push_back(character_);
     canvas_->setSnapshotNodes(std::move(copied));
 
-    paintedCharacter_ = place(look_.paintedCharacter, 0);
+    paintedCharacter_ = placePicture(this, look_.paintedCharacter, offset_, 0);
     paintedCharacter_->setOpacity(0);
-    leafInHand_ = place(look_.leafInHand, kLeafInHandDepth);
+    leafInHand_ = placePicture(this, look_.leafInHand, offset_, kLeafInHandDepth);
     createLeaf();
 
     checkPoints_ = std::make_unique<CheckPoints>(*this, "brush.png", look_.checkPoints,

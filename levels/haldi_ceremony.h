@@ -10,33 +10,29 @@
 
 #include "common/check_points.h"
 #include "common/paint_canvas.h"
+#include "common/scene_picture.h"
 #include "common/tool_tray.h"
 #include "common/level_frame.h"
 
 #include <array>
 #include <memory>
 
-// A picture of a haldi scene; its y moves down by offsetShare times the tall-screen offset.
-struct HaldiPlace {
-    const char* file = nullptr;
-    kite::Vec2 at;
-    float offsetShare = 1.0f;
-};
-
 inline constexpr int kHaldiCheckPoints = 31;
 
+// What one haldi level has of its own. Its pictures move down with the tall-screen offset
+// unless their share says otherwise (the background stays).
 struct HaldiLook {
-    HaldiPlace background;
-    HaldiPlace seat;
-    HaldiPlace carpet;            // file null: no carpet
-    HaldiPlace bowl;
-    HaldiPlace bowlLeaf;
+    ScenePicture background;
+    ScenePicture seat;
+    ScenePicture carpet;            // file null: no carpet
+    ScenePicture bowl;
+    ScenePicture bowlLeaf;
     std::uint8_t bowlLeafOpacity = 255;
-    HaldiPlace character;
-    HaldiPlace closedEyes;
+    ScenePicture character;
+    ScenePicture closedEyes;
     float closedEyesScale = 1.0f;
-    HaldiPlace paintedCharacter;
-    HaldiPlace leafInHand;
+    ScenePicture paintedCharacter;
+    ScenePicture leafInHand;
     // Where the paste leaves the leaf relative to the finger, from the leaf's content size.
     kite::Vec2 (*stampOffset)(kite::Size leaf) = nullptr;
     std::array<kite::Vec2, kHaldiCheckPoints> checkPoints{};
@@ -70,7 +66,6 @@ protected:
     void touchEnded(const kite::Touch& touch) override;
 
 private:
-    kite::Sprite* place(const HaldiPlace& where, int depth);
     void createLeaf();
     void completeLevel();
 

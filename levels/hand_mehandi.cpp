@@ -3,7 +3,7 @@
 #include "levels/hand_mehandi.h"
 
 namespace {
-constexpr MehandiPlace kBangles[] = {
+constexpr ScenePicture kBangles[] = {
     {"HM_bangle.png", {153, 1100}},
     {"HM_Bangle2.png", {620, 1100}},
 };

@@ -30,21 +30,16 @@ MehandiCeremony::MehandiCeremony(const SceneValues& values, const LevelChrome& c
                                  const MehandiLook& look)
     : LevelFrame(values, chrome), look_(look) {}
 
-kite::Sprite* MehandiCeremony::place(const MehandiPlace& where, int depth) {
-    const kite::Vec2 at{where.at.x, where.at.y - offset_ * where.offsetShare};
-    return createSprite(this, where.file, at, depth, 1.0f, 1.0f);
-}
-
 void MehandiCeremony::buildContent() {
     designNumber_ = 1;
     background_ = createSprite(this, "HM_Bg1.jpg", designCentre(), 0, 1, 1);
-    if (look_.saree.file != nullptr) saree_ = place(look_.saree, 1);
+    if (look_.saree.file != nullptr) saree_ = placePicture(this, look_.saree, offset_, 1);
     limb_ = createSprite(this, look_.places.limb, look_.places.limbAt, 1, 1, 1);
     kite::Sprite* panel = createSprite(this, "BB_panel.png", {385, look_.panelBottom - offset_},
                                        kPanelDepth, 1, 1);
     panel->setAnchor({0.5f, 0.0f});
     if (!look_.decorationsOnlyTall || isIphone5)
-        for (const MehandiPlace& decoration : look_.decorations) place(decoration, kDecorationDepth);
+        for (const ScenePicture& decoration : look_.decorations) placePicture(this, decoration, offset_, kDecorationDepth);
 
     patternLayer_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, kPatternDepth, 1, 1);
     greenOverlay_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, kOverlayDepth, 1, 1);

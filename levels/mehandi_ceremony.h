@@ -16,6 +16,7 @@
 #include "common/level_frame.h"
 #include "common/pager.h"
 #include "common/paint_canvas.h"
+#include "common/scene_picture.h"
 #include "common/tool_tray.h"
 
 #include <array>
@@ -23,18 +24,11 @@
 #include <span>
 #include <vector>
 
-// A picture of a henna scene; its y moves down by offsetShare times the tall-screen offset.
-struct MehandiPlace {
-    const char* file = nullptr;
-    kite::Vec2 at;
-    float offsetShare = 0.0f;
-};
-
 // What one henna level has of its own.
 struct MehandiLook {
     HennaPlaces places;                        // the limb, the design and the check points
-    MehandiPlace saree;                        // behind the limb, copied with it; file null: none
-    std::span<const MehandiPlace> decorations; // over the top edge (bangles, a saree hem)
+    ScenePicture saree;                        // behind the limb, copied with it; file null: none
+    std::span<const ScenePicture> decorations; // over the top edge (bangles, a saree hem)
     bool decorationsOnlyTall = false;          // made only on the tall-screen profile
     float panelBottom = 0.0f;                  // the panel's bottom edge, before the offset
     const char* thumbnailFile = nullptr;       // "%d"
@@ -110,7 +104,6 @@ private:
     };
 
     // Set-up, mehandi_ceremony.cpp.
-    kite::Sprite* place(const MehandiPlace& where, int depth);
     void createPanel();
     void createPicker();
     void createTools();

@@ -138,7 +138,7 @@ TEST_P(HennaPicker, TheTallScreenMovesTheBottomRowButNotTheLimb) {
         EXPECT_EQ(play.thumbnails(dump).front().position.y, look.thumbnailY - offset);
         EXPECT_EQ(dump.only(look.places.limb).position, look.places.limbAt);
         // The leg's saree hem over the top edge is made only for the tall screen.
-        for (const MehandiPlace& decoration : look.decorations)
+        for (const ScenePicture& decoration : look.decorations)
             EXPECT_EQ(dump.withPicture(decoration.file).size(), !look.decorationsOnlyTall || tall ? 1u : 0u)
                 << decoration.file;
     }

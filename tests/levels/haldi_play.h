@@ -12,9 +12,7 @@
 #include <vector>
 
 // A picture's place, moved down by its share of the tall-screen offset when `tall`.
-inline kite::Vec2 haldiPlaced(const HaldiPlace& p, bool tall = true) {
-    return {p.at.x, p.at.y - (tall ? kTallOffset : 0.0f) * p.offsetShare};
-}
+inline kite::Vec2 haldiPlaced(const ScenePicture& p, bool tall = true) { return placedAt(p, tall ? kTallOffset : 0.0f); }
 
 // Where the paste leaves the leaf, relative to the finger.
 inline kite::Vec2 haldiTip(const HaldiLook& look) {

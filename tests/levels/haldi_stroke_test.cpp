@@ -41,7 +41,7 @@ protected:
     const HaldiLook& look() const { return *GetParam().look; }
     SceneMaker maker() const { return GetParam().maker; }
 
-    static kite::Vec2 placed(const HaldiPlace& p, bool tall = true) { return haldiPlaced(p, tall); }
+    static kite::Vec2 placed(const ScenePicture& p, bool tall = true) { return haldiPlaced(p, tall); }
     kite::Vec2 point(int number) const { return look().checkPoints.at(static_cast<size_t>(number - 1)); }
     // Where the paste leaves the leaf, relative to the finger.
     kite::Vec2 tip() const { return haldiTip(look()); }
@@ -169,7 +169,7 @@ TEST_P(HaldiStroke, TallScreenMovesThePicturesThatFollowTheOffsetButNotThePoints
     for (bool tall : {false, true}) {
         SCOPED_TRACE(tall ? "tall" : "not tall");
         const Dump dump = runLevel(maker(), "dump\n", {.tall = tall}).lastDump();
-        for (const HaldiPlace* p : {&look().character, &look().paintedCharacter, &look().closedEyes, &look().seat}) {
+        for (const ScenePicture* p : {&look().character, &look().paintedCharacter, &look().closedEyes, &look().seat}) {
             const DumpNode& n = dump.only(p->file);
             EXPECT_FLOAT_EQ(n.position.y, placed(*p, tall).y) << p->file;
             EXPECT_FLOAT_EQ(n.position.x, p->at.x) << p->file;
