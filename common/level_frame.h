@@ -1,7 +1,8 @@
-// The frame of a level scene on top of the scene frame: its menu and next buttons, how each
-// leaves (advertisement, sounds, hold, press, wait, fade, destination) and how the next
-// button is revealed when the level is done. A level states these as data (LevelChrome)
-// and derives through SceneOf<Level, LevelFrame> (or a mechanism derived from LevelFrame):
+// The frame of a level scene on top of the scene frame: its menu and next buttons (and the
+// celebration levels' camera button), how each leaves (advertisement, sounds, hold, press,
+// wait, fade, destination) and how the next button is revealed when the level is done. A
+// level states these as data (LevelChrome) and derives through SceneOf<Level, LevelFrame>
+// (or a mechanism derived from LevelFrame):
 //
 //     static constexpr LevelChrome kChrome{
 //         .menu = {.place = {.x = 60}},

@@ -19,8 +19,8 @@
 
 inline constexpr int kHaldiCheckPoints = 31;
 
-// What one haldi level has of its own. Its pictures move down with the tall-screen offset
-// unless their share says otherwise (the background stays).
+// What one haldi level has of its own; each picture states its share of the tall-screen
+// offset (most move down the whole offset, the background stays).
 struct HaldiLook {
     ScenePicture background;
     ScenePicture seat;
