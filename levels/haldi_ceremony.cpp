@@ -8,7 +8,6 @@ namespace {
 constexpr int kTopDepth = 9;          // panel, bowl, bowl leaf, closed eyes
 constexpr int kPaintDepth = 3;        // the paint target: above the scene, below the eyes
 constexpr int kLeafInHandDepth = 6;
-constexpr int kCheckPointDepth = 15;
 constexpr int kCompletedCount = kHaldiCheckPoints + 1;   // no later mark of this move completes
 constexpr int kLeaf = 1;   // the one tool
 } // namespace
@@ -41,7 +40,7 @@ void HaldiCeremony::buildContent() {
     createLeaf();
 
     checkPoints_ = std::make_unique<CheckPoints>(*this, "brush.png", look_.checkPoints,
-                                                 kCheckPointDepth, kHaldiCheckPoints);
+                                                 kHaldiCheckPointDepth, kHaldiCheckPoints);
     checkPoints_->onMark = [](int count) { kite::log("level done count%d", count); };
     checkPoints_->onComplete = [this] { completeLevel(); };
 

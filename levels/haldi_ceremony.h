@@ -18,6 +18,7 @@
 #include <memory>
 
 inline constexpr int kHaldiCheckPoints = 31;
+inline constexpr int kHaldiCheckPointDepth = 15;   // above the scene, where the tests find them
 
 // What one haldi level has of its own; each picture states its share of the tall-screen
 // offset (most move down the whole offset, the background stays).

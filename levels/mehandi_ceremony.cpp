@@ -7,14 +7,11 @@
 #include "common/water.h"
 
 namespace {
-constexpr int kPatternDepth = 5;
 constexpr int kPaintDepth = 7;
-constexpr int kOverlayDepth = 9;
 constexpr int kPanelDepth = 10;
 constexpr int kDecorationDepth = 11;
 constexpr int kToolInHandDepth = 15;
 constexpr int kEffectDepth = 19;
-constexpr int kCheckPointDepth = 100;
 constexpr float kBrushScale = 0.8f;
 constexpr float kHidden = -1000.0f;        // a layer's y while it is out of sight
 constexpr float kSlideSeconds = 0.5f;      // the panel and the picker change places

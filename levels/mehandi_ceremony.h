@@ -69,6 +69,10 @@ public:
     static constexpr int kTools = 4;
     static constexpr int kDesigns = 10;
     static constexpr int kPickerPages = 5;
+    // Depths the tests find the design's pictures and the check points by.
+    static constexpr int kPatternDepth = 5;      // the design the paint target uncovers
+    static constexpr int kOverlayDepth = 9;      // the paste and the stain over it, the drops
+    static constexpr int kCheckPointDepth = 100;
 
     MehandiCeremony(const SceneValues& values, const LevelChrome& chrome, const MehandiLook& look);
 

@@ -13,9 +13,9 @@
 using namespace testing_support;
 
 namespace {
-constexpr int kPatternDepth = 5;
-constexpr int kOverlayDepth = 9;
-constexpr int kCheckPointDepth = 100;
+constexpr int kPatternDepth = MehandiCeremony::kPatternDepth;
+constexpr int kOverlayDepth = MehandiCeremony::kOverlayDepth;
+constexpr int kCheckPointDepth = MehandiCeremony::kCheckPointDepth;
 constexpr float kStampAbove = 60;    // the cone's tip above the finger
 constexpr float kTowelAbove = 70;    // the towel above the finger
 

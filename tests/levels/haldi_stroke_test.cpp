@@ -32,7 +32,7 @@ const std::string kReady = "wait 2.1\n";   // past the registration delay
 std::vector<DumpNode> checkPointsOf(const Dump& dump) {
     std::vector<DumpNode> points;
     for (const DumpNode& n : dump.withPicture("brush.png"))
-        if (n.depth == 15) points.push_back(n);
+        if (n.depth == kHaldiCheckPointDepth) points.push_back(n);
     return points;
 }
 
