@@ -2,21 +2,30 @@
 // the bottom centre (where the painting levels keep their bowl) over the characters.
 #include "app/scene_roads.h"
 
+#include "screens/level_screen.h"
+#include "screens/main_screen.h"
+
 #include <iterator>
 #include <sstream>
 
 std::string sceneRoad(int level, const std::string& shotPrefix) {
     std::ostringstream s;
+    const auto tap = [&s](kite::Vec2 p) { s << "tap " << p.x << ' ' << p.y << '\n'; };
     int shot = 0;
     const auto takeShot = [&] {
         if (!shotPrefix.empty()) s << "shot " << shotPrefix << '-' << ++shot << ".png\n";
     };
     s << "wait 2.1\n";
     takeShot();
-    s << "tap 441 250\nwait 3.6\n";
-    for (int i = 1; i < level; ++i) s << "tap 711 512\nwait 1.1\n";
+    tap(MainScreen::kPlayButtonPlace);
+    s << "wait 3.6\n";
+    for (int i = 1; i < level; ++i) {
+        tap(LevelScreen::kNextButtonPlace);
+        s << "wait 1.1\n";
+    }
     takeShot();
-    s << "tap 393 485\nwait 3.8\n";
+    tap(LevelScreen::kPicturePosition);
+    s << "wait 3.8\n";
     takeShot();
     // One point every few units, as a finger's moves come.
     const float corners[][2] = {{394, 110}, {250, 300}, {520, 420}, {250, 540}, {520, 660}, {250, 780}, {394, 880}};
