@@ -158,7 +158,40 @@ void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, in
                     const std::uint8_t* color) {
     const auto column = [&](int c) { return columns[c]; };
     int i = 0;
-#if defined(__SSE2__) || defined(__ARM_NEON)
+#if defined(__SSE2__)
+    // Each pixel's two columns lie side by side: one 8-byte load gives both, mixed in
+    // 16-bit lanes by weights (256 - w) for the first and w for the second.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i base = _mm_setr_epi16(256, 256, 256, 256, 0, 0, 0, 0);
+    const __m128i negateFirst = _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0);
+    const auto pairOf = [&](int f) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(columns + (f >> 16)));
+    };
+    const auto mixPair = [&](__m128i pair16, int f) {   // pair16: the two texels widened
+        const __m128i w = _mm_set1_epi16(static_cast<short>((f >> 8) & 255));
+        const __m128i weights = _mm_add_epi16(base, _mm_sub_epi16(_mm_xor_si128(w, negateFirst), negateFirst));
+        const __m128i p = _mm_mullo_epi16(pair16, weights);
+        return _mm_add_epi16(p, _mm_srli_si128(p, 8));   // low four lanes: the mixed texel, times 256
+    };
+    for (; i + 4 <= count; i += 4) {
+        const int f0 = fx, f1 = f0 + dfx, f2 = f1 + dfx, f3 = f2 + dfx;
+        fx = f3 + dfx;
+        const __m128i p01 = _mm_unpacklo_epi64(pairOf(f0), pairOf(f1));
+        const __m128i p23 = _mm_unpacklo_epi64(pairOf(f2), pairOf(f3));
+        const __m128i m01 = _mm_unpacklo_epi64(mixPair(_mm_unpacklo_epi8(p01, zero), f0),
+                                               mixPair(_mm_unpackhi_epi8(p01, zero), f1));
+        const __m128i m23 = _mm_unpacklo_epi64(mixPair(_mm_unpacklo_epi8(p23, zero), f2),
+                                               mixPair(_mm_unpackhi_epi8(p23, zero), f3));
+        const __m128i s = _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(m01, half), 8),
+                                           _mm_srli_epi16(_mm_add_epi16(m23, half), 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;   // transparent
+        if (!color && (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+            store4(out + i, s);   // opaque
+            continue;
+        }
+        store4(out + i, blend4(load4(out + i), s, color));
+    }
+#elif defined(__ARM_NEON)
     for (; i + 4 <= count; i += 4) {
         std::uint32_t a[4], b[4];
         int w[4];
