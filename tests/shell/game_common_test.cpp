@@ -106,9 +106,7 @@ TEST(CompletionBurst, PhaseCompleteIgnoresItsPositionAndIsFlipped) {
                           {"landscape", {1024, 768}, {1024, 888}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HarnessOptions options;
-        options.window = c.window;
-        GameHarness game(std::move(options));
+        GameHarness game({.window = c.window});
         game.launch();
         game.clearRecords();
         kite::ParticleSystem* p = setParticle(game.layer(), {5, 5}, true);

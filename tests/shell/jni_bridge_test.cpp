@@ -15,9 +15,7 @@ using namespace testing_support;
 namespace {
 
 HarnessOptions jniHost() {
-    HarnessOptions options;
-    options.host = kite::createJniHostDriver(javaVm());
-    return options;
+    return {.host = kite::createJniHostDriver(javaVm())};
 }
 
 TEST(JniBridge, StaticCallsReachTheHostWithTheirSignatures) {

@@ -13,9 +13,7 @@ using namespace testing_support;
 namespace {
 
 TEST(JniBridgeThinHost, MissingMethodsAreSkipped) {
-    HarnessOptions options;
-    options.host = kite::createJniHostDriver(javaVm());
-    GameHarness game(std::move(options));
+    GameHarness game({.host = kite::createJniHostDriver(javaVm())});
     game.launch();
     takeHostCalls();
     BridgeClass::ShowFullScreenAd();

@@ -21,9 +21,7 @@ TEST(StartUp, DesignSpaceFromTheWindowShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HarnessOptions options;
-        options.window = c.window;
-        GameHarness game(std::move(options));
+        GameHarness game({.window = c.window});
         game.launch();
         ASSERT_NE(game.engine().view(), nullptr);
         EXPECT_EQ(game.engine().view()->name(), "gameView");
@@ -46,9 +44,7 @@ TEST(StartUp, StepsInOrder) {
 }
 
 TEST(StartUp, BannerRatioIsResetWhateverWasStored) {
-    HarnessOptions options;
-    options.stored = {{"AdScaleRatio", "0.926758"}, {"isAdLoaded", "true"}};
-    GameHarness game(std::move(options));
+    GameHarness game({.stored = {{"AdScaleRatio", "0.926758"}, {"isAdLoaded", "true"}}});
     game.launch();
     EXPECT_FLOAT_EQ(game.engine().settings().getFloat("AdScaleRatio"), 1.0f);
     EXPECT_EQ(game.recorded().stored.at("AdScaleRatio"), "1");

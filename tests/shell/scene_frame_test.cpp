@@ -265,9 +265,7 @@ TEST(SceneFrame, TouchPointIsInTheSqueezedLayersOwnSpace) {
     };
     for (const SqueezeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        HarnessOptions options;
-        options.window = c.window;
-        ProbeGame<kListenerRow> g(std::move(options));
+        ProbeGame<kListenerRow> g({.window = c.window});
         g.waitForListeners();
         kite::InputEvent down;
         down.phase = TouchPhase::Down;
