@@ -206,16 +206,25 @@ GameRun runGame(const std::string& script, const RunOptions& options) {
                                              []() -> kite::Application& { return appInit(); }));
 }
 
-std::string startLevelFromTitle(int number, float settleSeconds) {
-    return "wait 2.1\n" + tapAt(MainScreen::kPlayButtonPlace) + "wait 3.6\n" +
-           startLevelFromLevelScreen(1, number, settleSeconds).substr(std::string("wait 2.1\n").size());
-}
+namespace {
+constexpr const char* kScreenReady = "wait 2.1\n";   // past a screen's registration delay
 
-std::string startLevelFromLevelScreen(int from, int number, float settleSeconds) {
-    std::string script = "wait 2.1\n";
+// On the level screen showing picture `from`: browsed to picture `number` and tapped.
+std::string browseAndStart(int from, int number, float settleSeconds) {
+    std::string script;
     for (int i = from; i > number; --i) script += tapAt(LevelScreen::kPreviousButtonPlace) + "wait 1.1\n";
     for (int i = from; i < number; ++i) script += tapAt(LevelScreen::kNextButtonPlace) + "wait 1.1\n";
     return script + tapAt(LevelScreen::kPicturePosition) + waitFor(settleSeconds);
+}
+} // namespace
+
+std::string startLevelFromTitle(int number, float settleSeconds) {
+    // The play button's burst and the level screen's fade and registration take 3.6 s.
+    return kScreenReady + tapAt(MainScreen::kPlayButtonPlace) + "wait 3.6\n" + browseAndStart(1, number, settleSeconds);
+}
+
+std::string startLevelFromLevelScreen(int from, int number, float settleSeconds) {
+    return kScreenReady + browseAndStart(from, number, settleSeconds);
 }
 
 std::string pathScript(const std::vector<kite::Vec2>& points) {
