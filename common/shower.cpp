@@ -14,6 +14,14 @@ kite::ParticleSystem* createShower(kite::Node* parent, const std::string& file, 
     return shower;
 }
 
+bool pressShowerTool(kite::Sprite* tool, kite::Vec2 point) {
+    if (!tool->boundingBox().contains(point) || tool->busy()) return false;
+    tool->runAction(kite::act::delay(kShowerToolGuardSeconds));
+    TapItem();
+    TapEffect(tool);
+    return true;
+}
+
 CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset) {
     const kite::Size design = designSize();
     const kite::Vec2 aboveTop{design.width / 2, design.height + offset};

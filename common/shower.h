@@ -5,6 +5,7 @@
 //     CelebrationShowers showers = createCelebrationShowers(this, offset_);
 //     showers.flowers->reset();                          // a tool was tapped: the petals fall
 //     for (kite::ParticleSystem* fall : showers.money) fall->reset();
+//     if (pressShowerTool(flowerTool_, touchPoint_)) showers.flowers->reset();
 #pragma once
 
 #include "kite.h"
@@ -15,6 +16,7 @@
 inline constexpr int kShowerDepth = 5;
 inline constexpr float kShowerSeconds = 2.0f;
 inline constexpr int kMoneyFalls = 3;
+inline constexpr float kShowerToolGuardSeconds = 1.0f;
 
 // Adds the stopped shower to `parent` at `at`; the parent owns it.
 kite::ParticleSystem* createShower(kite::Node* parent, const std::string& file, int particles, kite::Vec2 at);
@@ -25,3 +27,8 @@ struct CelebrationShowers {
 };
 // Both kinds, stopped, centred above the top edge (raised by the tall-screen `offset`).
 CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset);
+
+// The tap on a tool that starts a shower: when `point` (in the tool's parent's space) lies on
+// the tool and it runs no action, the tool ignores taps for kShowerToolGuardSeconds, clicks
+// and bounces. True when it took the tap; the level then starts its shower.
+bool pressShowerTool(kite::Sprite* tool, kite::Vec2 point);

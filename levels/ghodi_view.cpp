@@ -8,7 +8,6 @@
 
 namespace {
 constexpr float kToolSlideSeconds = 1.0f;
-constexpr float kToolGuardSeconds = 1.0f;   // a used tool ignores taps this long
 } // namespace
 
 void GhodiView::buildContent() {
@@ -71,18 +70,12 @@ void GhodiView::touchBegan(const kite::Touch&) {
 
 // The two shower tools, first hit only; true when one took the touch.
 bool GhodiView::touchTools(kite::Vec2 point) {
-    if (flowerTool_->boundingBox().contains(point) && !flowerTool_->busy()) {
-        flowerTool_->runAction(kite::act::delay(kToolGuardSeconds));
-        TapItem();
-        TapEffect(flowerTool_);
+    if (pressShowerTool(flowerTool_, point)) {
         showers_.flowers->reset();
         useTool(flowerTool_);
         return true;
     }
-    if (moneyTool_->boundingBox().contains(point) && !moneyTool_->busy()) {
-        moneyTool_->runAction(kite::act::delay(kToolGuardSeconds));
-        TapItem();
-        TapEffect(moneyTool_);
+    if (pressShowerTool(moneyTool_, point)) {
         for (kite::ParticleSystem* fall : showers_.money) fall->reset();
         useTool(moneyTool_);
         return true;

@@ -10,7 +10,6 @@
 namespace {
 constexpr int kStageDepth = 2;
 constexpr int kCameraDepth = 8;
-constexpr float kToolGuardSeconds = 1.0f;   // a shower tool ignores taps this long
 constexpr float kGarlandSeconds = 1.0f;
 } // namespace
 
@@ -73,14 +72,14 @@ void StageProgram::touchBegan(const kite::Touch&) {
 
 // The four tools other than the garlands, first hit only.
 bool StageProgram::touchTools(kite::Vec2 point) {
-    if (flowerTool_->boundingBox().contains(point) && !flowerTool_->busy()) {
-        useShowerTool(flowerTool_);
+    if (pressShowerTool(flowerTool_, point)) {
+        flowerTool_->setTag(kUsedTag);
         showers_.flowers->reset();
         CheckToolDone();
         return true;
     }
-    if (crackersTool_->boundingBox().contains(point) && !crackersTool_->busy()) {
-        useShowerTool(crackersTool_);
+    if (pressShowerTool(crackersTool_, point)) {
+        crackersTool_->setTag(kUsedTag);
         lightCrackers();
         CheckToolDone();
         return true;
@@ -98,13 +97,6 @@ bool StageProgram::touchTools(kite::Vec2 point) {
         return true;
     }
     return false;
-}
-
-void StageProgram::useShowerTool(kite::Sprite* tool) {
-    tool->runAction(kite::act::delay(kToolGuardSeconds));
-    TapItem();
-    TapEffect(tool);
-    tool->setTag(kUsedTag);
 }
 
 // Each money burst gets one of the ten cracker pictures at random, then all three go off.

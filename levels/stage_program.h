@@ -58,7 +58,6 @@ private:
     void createCouple();
     kite::Sprite* createTool(const char* file, kite::Vec2 at);
     bool touchTools(kite::Vec2 point);
-    void useShowerTool(kite::Sprite* tool);
     void lightCrackers();
     void takePhoto();
     void giveGarland(int i);
