@@ -171,7 +171,7 @@ private:
     Pager itemPages_;
     Pager categoryPages_;
     int selectedItem_ = 0;
-    bool usable_ = true;           // false: the spec was refused and the panels do nothing
+    bool usable_ = true;           // false: the panels were refused and do nothing
     bool categoriesHome_ = true;   // the category buttons rest in place (category mode)
     bool itemsArrived_ = false;    // the item panel rests on screen
 };

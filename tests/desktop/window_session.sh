@@ -43,7 +43,14 @@ export XDG_CONFIG_HOME="$work/config"
 game=$!
 pids+=($game)
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wedding$' | head -n 1)
+# Polled rather than waited on with --sync, which can give up at once on a busy machine.
+window=
+for _ in $(seq 60); do
+  window=$(xdotool search --onlyvisible --name '^Wedding$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.5
+done
 [ -n "$window" ] || fail "no game window appeared: $(tail -n 5 game.log)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 384 ] && [ "$HEIGHT" = 512 ] || fail "window is ${WIDTH}x${HEIGHT}, not 384x512"
