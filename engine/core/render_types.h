@@ -2,7 +2,9 @@
 // Pictures are held premultiplied by their alpha, as GPU engines hold them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,31 @@ struct PixelRect {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// Who a picture is for as long as it lives: an id no other picture ever gets (an address
+// can be reused once a picture is freed), and a token a renderer may watch weakly to learn
+// that the picture is gone and free what it holds for it. A copy is another picture.
+class PictureIdentity {
+public:
+    PictureIdentity() : life_(fresh()) {}
+    PictureIdentity(const PictureIdentity&) : life_(fresh()) {}
+    PictureIdentity& operator=(const PictureIdentity&) {
+        life_ = fresh();
+        return *this;
+    }
+    std::uint64_t id() const { return *life_; }
+    std::weak_ptr<const void> life() const { return life_; }
+
+private:
+    static std::shared_ptr<const std::uint64_t> fresh() {
+        static std::atomic<std::uint64_t> last{0};
+        return std::make_shared<const std::uint64_t>(++last);
+    }
+    std::shared_ptr<const std::uint64_t> life_;
+};
+
 // A picture the renderers can sample. Render targets own one and write into it.
 struct Texture {
+    PictureIdentity identity;
     std::string name;   // the file it came from, or a made-up name for targets
     Image image;
     bool placeholder = false;   // true when the file was missing or undecodable

@@ -5,7 +5,8 @@
 
 #include <SDL.h>
 
-#include <string>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -64,7 +65,7 @@ public:
             if (open.holding) replay(open);
         if (!targetOf(surface)) return;
         open_.push_back({&surface});
-        SDL_SetRenderTarget(sdl_, textures_[&surface].texture);
+        SDL_SetRenderTarget(sdl_, heldOf(surface).texture);
     }
 
     // A surface drawn anew from a clear (the window's frame) is held to its end, and drawn
@@ -74,7 +75,7 @@ public:
         Open& open = open_.back();
         if (!open.drawn && !open.holding) open.holding = true;
         if (open.holding) {
-            open.held.push_back({true, c, {}, 0});
+            open.held.push_back({true, c, {}, 0, 0});
             return;
         }
         drawClear(c);
@@ -85,7 +86,8 @@ public:
         if (open_.empty()) return;
         Open& open = open_.back();
         if (open.holding) {
-            open.held.push_back({false, {}, q, q.texture ? q.texture->revision : 0});
+            open.held.push_back({false, {}, q, q.texture ? q.texture->identity.id() : 0,
+                                 q.texture ? q.texture->revision : 0});
             return;
         }
         drawNow(q);
@@ -96,7 +98,7 @@ public:
         if (open_.empty()) return;
         Open& open = open_.back();
         Texture* done = open.surface;
-        Held& held = textures_[done];
+        Held& held = heldOf(*done);
         if (open.holding) {
             if (held.revision != done->revision || open.held != held.lastDrawing) replay(open);
             held.lastDrawing = std::move(open.held);
@@ -106,21 +108,27 @@ public:
         if (open.drawn) ++done->revision;
         held.revision = done->revision;
         open_.pop_back();
-        SDL_SetRenderTarget(sdl_, open_.empty() ? nullptr : textures_[open_.back().surface].texture);
+        SDL_SetRenderTarget(sdl_, open_.empty() ? nullptr : heldOf(*open_.back().surface).texture);
+        if (open_.empty()) freeReleased();
     }
+
+    // Textures held on the GPU, one for each picture or surface still alive that was drawn.
+    size_t heldTextures() const { return textures_.size(); }
 
 private:
     struct HeldOp {
         bool clear = false;
         Color4B color;
-        Quad quad;
+        Quad quad;               // its picture pointer may be gone by the next frame: not compared
+        std::uint64_t picture = 0;   // the quad's picture's identity
         unsigned revision = 0;   // of the quad's picture
         bool operator==(const HeldOp& o) const {
-            if (clear != o.clear || !(color == o.color) || revision != o.revision) return false;
+            if (clear != o.clear || !(color == o.color) || picture != o.picture || revision != o.revision)
+                return false;
             const Quad &a = quad, &b = o.quad;
             for (int i = 0; i < 4; ++i)
                 if (!(a.corners[i] == b.corners[i]) || !(a.uv[i] == b.uv[i])) return false;
-            return a.texture == b.texture && a.color == b.color && a.blend == b.blend;
+            return a.color == b.color && a.blend == b.blend;
         }
     };
     struct Open {
@@ -131,14 +139,15 @@ private:
     };
 
     void replay(Open& open) {
-        SDL_SetRenderTarget(sdl_, textures_[open.surface].texture);
+        Held& held = heldOf(*open.surface);
+        SDL_SetRenderTarget(sdl_, held.texture);
         for (const HeldOp& op : open.held) {
             if (op.clear) drawClear(op.color);
             else drawNow(op.quad);
         }
         open.drawn = true;
         open.holding = false;
-        textures_[open.surface].lastDrawing.clear();
+        held.lastDrawing.clear();
     }
 
     void drawClear(Color4B c) {
@@ -166,7 +175,7 @@ private:
 
 public:
     void readBack(Texture& surface) override {
-        auto found = textures_.find(&surface);
+        auto found = textures_.find(surface.identity.id());
         if (found == textures_.end() || !found->second.target) return;
         Image& img = surface.image;
         SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
@@ -176,7 +185,7 @@ public:
     }
 
     bool present(const Texture& frame) {
-        auto found = textures_.find(&frame);
+        auto found = textures_.find(frame.identity.id());
         if (found == textures_.end() || !found->second.target) return false;
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -188,11 +197,11 @@ public:
     }
 
 private:
-    // Textures are known by address; the name and the pixels' address tell a new picture
-    // that took a freed one's place.
+    // Textures are known by their picture's identity, and freed once the picture is gone.
+    // The size and the pixels' address tell a picture whose image was replaced.
     struct Held {
         SDL_Texture* texture = nullptr;
-        std::string name;
+        std::weak_ptr<const void> life;   // of the picture
         const void* pixels = nullptr;
         bool target = false;       // a surface: the GPU holds its pixels
         unsigned revision = ~0u;   // of the pixels uploaded or drawn
@@ -218,10 +227,9 @@ private:
     SDL_Texture* targetOf(Texture& surface) {
         const Image& img = surface.image;
         if (img.empty()) return nullptr;
-        Held& held = textures_[&surface];
+        Held& held = heldOf(surface);
         if (held.target && held.texture && same(held, surface)) return held.texture;
         held.target = true;
-        held.name = surface.name;
         held.revision = surface.revision;
         return make(held, img, SDL_TEXTUREACCESS_TARGET);
     }
@@ -229,13 +237,12 @@ private:
     // A picture's texture, uploaded again when its revision moved (unless the GPU drew it).
     SDL_Texture* pictureOf(const Texture& tex) {
         const Image& img = tex.image;
-        Held& held = textures_[&tex];
+        Held& held = heldOf(tex);
         const bool known = held.texture && same(held, tex);
         if (known && (held.target || held.revision == tex.revision)) return held.texture;
         held.revision = tex.revision;
         if (!known) {
             held.target = false;
-            held.name = tex.name;
         } else {
             SDL_UpdateTexture(held.texture, nullptr, img.pixels.data(), img.width * 4);
             return held.texture;
@@ -243,14 +250,32 @@ private:
         return make(held, img, SDL_TEXTUREACCESS_STATIC);
     }
 
+    Held& heldOf(const Texture& tex) {
+        auto [at, added] = textures_.try_emplace(tex.identity.id());
+        if (added) at->second.life = tex.identity.life();
+        return at->second;
+    }
+
+    // Frees the textures of pictures that are gone (a scene left with its render targets).
+    void freeReleased() {
+        for (auto at = textures_.begin(); at != textures_.end();) {
+            if (!at->second.life.expired()) {
+                ++at;
+                continue;
+            }
+            if (at->second.texture) SDL_DestroyTexture(at->second.texture);
+            at = textures_.erase(at);
+        }
+    }
+
     static bool same(const Held& held, const Texture& tex) {
         return held.width == tex.image.width && held.height == tex.image.height &&
-               held.pixels == tex.image.pixels.data() && held.name == tex.name;
+               held.pixels == tex.image.pixels.data();
     }
 
     SDL_Renderer* sdl_;
     std::vector<Open> open_;
-    std::unordered_map<const Texture*, Held> textures_;
+    std::unordered_map<std::uint64_t, Held> textures_;
 };
 
 } // namespace
@@ -268,6 +293,11 @@ std::unique_ptr<Renderer> createGpuRenderer(SDL_Renderer* sdl) {
 bool presentGpuFrame(Renderer& renderer, const Texture& frame) {
     auto* gpu = dynamic_cast<GpuRenderer*>(&renderer);
     return gpu && gpu->present(frame);
+}
+
+size_t gpuHeldTextures(const Renderer& renderer) {
+    const auto* gpu = dynamic_cast<const GpuRenderer*>(&renderer);
+    return gpu ? gpu->heldTextures() : 0;
 }
 
 } // namespace kite

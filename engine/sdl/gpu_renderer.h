@@ -1,6 +1,6 @@
 // The GPU renderer: draws quads with SDL2's accelerated renderer (OpenGL ES 2 where the
 // machine has it, what Android and WebGL offer). Pictures are uploaded once and again when
-// their revision moves; every surface (the window's frame, each render target) is a target
+// their revision moves, and freed once the picture is gone; every surface (the window's frame, each render target) is a target
 // texture on the GPU, whose pixels reach memory only when readBack() asks for them.
 //
 //     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -11,6 +11,7 @@
 
 #include "core/renderer.h"
 
+#include <cstddef>
 #include <memory>
 
 struct SDL_Renderer;
@@ -24,5 +25,9 @@ std::unique_ptr<Renderer> createGpuRenderer(SDL_Renderer* sdl);
 // Shows a frame drawn by a GPU renderer made by createGpuRenderer, stretched over the
 // window, over black; false when `renderer` is not one or never drew `frame`.
 bool presentGpuFrame(Renderer& renderer, const Texture& frame);
+
+// How many textures a GPU renderer holds: one for each living picture or surface it drew
+// (those of pictures that are gone are freed when a frame ends); 0 for another renderer.
+size_t gpuHeldTextures(const Renderer& renderer);
 
 } // namespace kite

@@ -10,9 +10,9 @@
 #include "app/level_table.h"
 #include "draw/texture_cache.h"
 #include "headless/runner.h"
+#include "hidden_gpu_window.h"
 #include "sdl/gpu_renderer.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,23 +28,8 @@ namespace {
 constexpr double kMeanTolerance = 0.5;
 constexpr double kFarShareTolerance = 0.002;
 
-class GpuFrames : public testing::Test {
+class GpuFrames : public HiddenGpuWindow {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        window_ = SDL_CreateWindow("gpu frames", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-        if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!sdl_) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
-    }
-    void TearDown() override {
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-
     // Plays the road to `level`, shots into `prefix`-n.png; returns the runner's status.
     int play(int level, const std::string& prefix, std::unique_ptr<kite::Renderer> renderer) {
         resetGameGlobals();
@@ -53,9 +38,6 @@ protected:
         options.renderer = std::move(renderer);
         return kite::headless::runScript(std::move(options), []() -> kite::Application& { return appInit(); }).status;
     }
-
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
 };
 
 kite::Image readPng(const std::string& path) {
