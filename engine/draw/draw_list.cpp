@@ -63,9 +63,9 @@ public:
 private:
     // The picture's number, announced with a `picture` line the first time it is seen.
     int idOf(const Texture& tex) {
-        if (auto found = ids_.find(&tex); found != ids_.end()) return found->second;
+        if (auto found = ids_.find(tex.identity.id()); found != ids_.end()) return found->second;
         const int id = static_cast<int>(ids_.size());
-        ids_.emplace(&tex, id);
+        ids_.emplace(tex.identity.id(), id);
         const Image& img = tex.image;
         TextureCache& cache = Engine::current().textures();
         if (!tex.name.empty() && cache.contains(tex.name) && cache.load(tex.name).get() == &tex &&
@@ -85,7 +85,7 @@ private:
 
     std::unique_ptr<Renderer> inner_;
     std::ostream& out_;
-    std::map<const Texture*, int> ids_;
+    std::map<std::uint64_t, int> ids_;   // by the picture's identity: addresses are reused
 };
 
 // Reads whole numbers and floats off one line.

@@ -9,6 +9,8 @@
 #include "draw/tile_plan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -80,7 +82,7 @@ public:
         if (open_.empty()) return;
         Open& open = open_.back();
         if (open.holding) flushHeld(open, !desc_.redrawEverything);
-        else kept_.erase(open.surface);
+        else kept_.erase(open.surface->identity.id());
         if (open.changed) {
             Texture& surface = *open.surface;
             ++surface.revision;
@@ -89,6 +91,7 @@ public:
         }
         if (Kept* kept = find(open.surface); kept) kept->revision = open.surface->revision;
         open_.pop_back();
+        if (open_.empty()) std::erase_if(kept_, [](const auto& entry) { return entry.second.life.expired(); });
     }
 
 private:
@@ -103,6 +106,7 @@ private:
 
     // What a surface held its last drawing as, to tell which tiles change.
     struct Kept {
+        std::weak_ptr<const void> life;   // of the surface: the entry goes with it
         const void* pixels = nullptr;
         int width = 0, height = 0;
         unsigned revision = 0;
@@ -111,7 +115,7 @@ private:
     };
 
     Kept* find(const Texture* surface) {
-        auto found = kept_.find(surface);
+        auto found = kept_.find(surface->identity.id());
         return found == kept_.end() ? nullptr : &found->second;
     }
 
@@ -135,16 +139,16 @@ private:
         open.held.clear();
         open.holding = false;
         if (keep) {
-            Kept& k = kept_[open.surface];
-            k = {image.pixels.data(), image.width, image.height, 0, plan.hashes, std::move(seen)};
+            Kept& k = kept_[open.surface->identity.id()];
+            k = {open.surface->identity.life(), image.pixels.data(), image.width, image.height, 0, plan.hashes, std::move(seen)};
         } else {
-            kept_.erase(open.surface);
+            kept_.erase(open.surface->identity.id());
         }
     }
 
     SoftwareRendererDesc desc_;
     std::vector<Open> open_;
-    std::unordered_map<const Texture*, Kept> kept_;
+    std::unordered_map<std::uint64_t, Kept> kept_;   // by the surface's identity
     OpacityCache opacity_;
 };
 

@@ -37,7 +37,7 @@ std::uint64_t hashOf(const HeldOp& op, unsigned revisionKey) {
     h = mix(h, std::bit_cast<std::uint32_t>(q.color));
     h = mix(h, static_cast<std::uint64_t>(q.blend.src) << 32 | static_cast<std::uint64_t>(q.blend.dst));
     if (q.texture) {
-        h = mix(h, reinterpret_cast<std::uintptr_t>(q.texture));
+        h = mix(h, q.texture->identity.id());
         h = mix(h, reinterpret_cast<std::uintptr_t>(q.texture->image.pixels.data()));
         h = mix(h, static_cast<std::uint64_t>(q.texture->image.width) << 32 | static_cast<std::uint32_t>(q.texture->image.height));
         h = mix(h, revisionKey);
@@ -166,14 +166,14 @@ bool OpacityMap::opaque(int x0, int y0, int x1, int y1) const {
 
 const OpacityMap& OpacityCache::of(const Texture& tex) {
     for (Entry& e : entries_)
-        if (e.tex == &tex) {
+        if (e.picture == tex.identity.id()) {
             e.map.update(tex);
             return e.map;
         }
     // Pictures come and go with scenes: a small cache, the oldest out first.
     constexpr size_t kKept = 64;
     if (entries_.size() >= kKept) entries_.erase(entries_.begin());
-    entries_.push_back({&tex, {}});
+    entries_.push_back({tex.identity.id(), {}});
     entries_.back().map.update(tex);
     return entries_.back().map;
 }
@@ -213,9 +213,9 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
         if (op.box.empty()) continue;
         unsigned revisionKey = 0;
         if (const Texture* tex = op.clear ? nullptr : op.quad.texture) {
-            seenNow[tex] = tex->revision;
+            seenNow[tex->identity.id()] = tex->revision;
             revisionKey = tex->revision;
-            const auto seen = seenBefore && previous ? seenBefore->find(tex) : SeenRevisions::const_iterator{};
+            const auto seen = seenBefore && previous ? seenBefore->find(tex->identity.id()) : SeenRevisions::const_iterator{};
             PixelRect area;
             if (seenBefore && previous && seen != seenBefore->end() &&
                 (seen->second == tex->revision || changedSince(*tex, seen->second, area))) {

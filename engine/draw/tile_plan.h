@@ -49,7 +49,7 @@ public:
     const OpacityMap& of(const Texture& tex);
 
 private:
-    struct Entry { const Texture* tex; OpacityMap map; };
+    struct Entry { std::uint64_t picture; OpacityMap map; };   // by the picture's identity
     std::vector<Entry> entries_;
 };
 
@@ -63,8 +63,8 @@ struct TilePlan {
 
 // Plans `ops` on a surface of `width` x `height`. With `previous` hashes of the same size
 // the tiles whose hash is unchanged are left as they are; else every tile is drawn.
-// The revision of each picture a plan saw.
-using SeenRevisions = std::unordered_map<const Texture*, unsigned>;
+// The revision of each picture a plan saw, by the picture's identity.
+using SeenRevisions = std::unordered_map<std::uint64_t, unsigned>;
 
 // `seenBefore` (with `previous`): the pictures' revisions at the last plan; a picture
 // changed since then whose notes say where dirties only the tiles over that area.

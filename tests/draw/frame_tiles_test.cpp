@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace kite {
@@ -176,6 +178,33 @@ TEST(FrameTiles, ATargetDrawnWhileAFrameIsHeldIsSeenAsItWasThen) {
     renderer->end();
     renderer->end();
     EXPECT_EQ(testing::pixelAt(frame.image, 100, 75), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(FrameTiles, APictureMadeWhereAFreedOneLivedIsDrawnWithItsOwnPixels) {
+    auto renderer = createSoftwareRenderer();
+    Texture frame;
+    frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+    const auto drawFrame = [&](const Texture* picture) {
+        renderer->begin(frame);
+        renderer->clear({0, 0, 0, 255});
+        renderer->drawQuad(placed(picture, 100, 75, 40, 40));
+        renderer->end();
+        return testing::pixelAt(frame.image, 100, 75);
+    };
+    // The new picture takes the freed one's address, name, size, revision and even its
+    // pixel buffer: only its identity tells it apart.
+    alignas(Texture) unsigned char place[sizeof(Texture)];
+    auto* red = new (place) Texture;
+    red->image = testing::solidImage(40, 40, {255, 0, 0, 255});
+    ASSERT_EQ(drawFrame(red), (Rgba{255, 0, 0, 255}));
+    Image pixels = std::move(red->image);
+    std::destroy_at(red);
+    auto* green = new (place) Texture;
+    green->image = std::move(pixels);
+    std::fill(green->image.pixels.begin(), green->image.pixels.end(), std::uint8_t{0});
+    for (size_t i = 1; i < green->image.pixels.size(); i += 2) green->image.pixels[i] = 255;   // G and A
+    EXPECT_EQ(drawFrame(green), (Rgba{0, 255, 0, 255}));
+    std::destroy_at(green);
 }
 
 } // namespace
