@@ -5,16 +5,6 @@
 #include "common/game_common.h"
 #include "common/navigation.h"
 
-namespace {
-void goTo(const LevelExit& exit) {
-    if (exit.level == 0) {
-        goToLevelScreen(exit.fadeSeconds);
-    } else {
-        startLevel(exit.level, exit.fadeSeconds);
-    }
-}
-} // namespace
-
 LevelFrame::LevelFrame(const SceneValues& values, const LevelChrome& chrome)
     : SceneFrame(values), chrome_(chrome) {}
 
@@ -97,11 +87,20 @@ void LevelFrame::leave(const LevelExit& exit, kite::Sprite* button) {
     const LevelExit to = exit;
     if (exit.press == ExitPress::Squeeze) {
         button->runAction(sequence(scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f),
-                                   callFunc([to] { goTo(to); })));
+                                   callFunc([this, to] { goTo(to); })));
     } else if (exit.wait == ExitWait::None) {
         goTo(exit);
     } else {
         kite::Node* waiter = exit.wait == ExitWait::Background ? background_ : button;
-        waiter->runAction(sequence(delay(exit.waitSeconds), callFunc([to] { goTo(to); })));
+        waiter->runAction(sequence(delay(exit.waitSeconds), callFunc([this, to] { goTo(to); })));
+    }
+}
+
+void LevelFrame::goTo(const LevelExit& exit) {
+    if (exit.level == 0) {
+        goToLevelScreen(exit.fadeSeconds);
+    } else if (!startLevel(exit.level, exit.fadeSeconds)) {
+        // No scene to go to (one line logged): the level stays, and so do its buttons.
+        leaving_ = false;
     }
 }

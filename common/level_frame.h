@@ -120,6 +120,8 @@ protected:
     void leave(const LevelExit& exit, kite::Sprite* button);
 
 private:
+    // Leaves for the exit's destination.
+    void goTo(const LevelExit& exit);
     void startPulse();
 
     LevelChrome chrome_;
