@@ -8,6 +8,7 @@
 #include "core/scheduler.h"
 #include "core/transition.h"
 #include "draw/particles.h"
+#include "draw/picture_decoder.h"
 #include "draw/texture_cache.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ struct Engine::Impl {
     std::optional<Settings> settings;
     std::optional<Host> host;
     Random random;
+    std::optional<PictureDecoder> decoder;   // outlives the cache, whose pictures it may still decode
     std::optional<TextureCache> textures;
     std::optional<ParticleDefCache> particleDefs;
     std::unique_ptr<Renderer> renderer;
@@ -73,7 +75,8 @@ Engine::Engine(EngineDesc desc) {
     d.random.seed(desc.seed != 0 ? desc.seed : Random::kDefaultSeed);
     d.drawOnDemandOnly = desc.drawOnDemandOnly;
     d.renderer = desc.renderer ? std::move(desc.renderer) : createSoftwareRenderer();
-    d.textures.emplace(assetsDir_);
+    d.decoder.emplace(PictureDecoderDesc{.workers = desc.pictureDecoders});
+    d.textures.emplace(assetsDir_, &*d.decoder);
     d.particleDefs.emplace(assetsDir_);
     d.audio.emplace(desc.audio ? std::move(desc.audio) : createSilentAudioDriver(), d.trace, assetsDir_);
     d.host.emplace(desc.host ? std::move(desc.host) : createDesktopHostDriver(), d.trace);
@@ -106,7 +109,11 @@ bool Engine::exists() { return gCurrent != nullptr; }
 
 void Engine::launch(Application& app) {
     app_ = &app;
-    if (!app.onLaunched()) {
+    // The first scene's pictures decode on the workers; the first frame takes them in.
+    impl_->textures->decodeAhead(true);
+    const bool launched = app.onLaunched();
+    impl_->textures->decodeAhead(false);
+    if (!launched) {
         logTagged("kite", "the application gave up at launch");
         end(1);
     }
@@ -181,6 +188,7 @@ Scene* Engine::incomingScene() const { return impl_->fade ? impl_->fade->incomin
 
 void Engine::frame(float dt) {
     Impl& d = *impl_;
+    d.textures->decodeAhead(true);
 
     std::vector<std::function<void()>> tasks;
     {
@@ -220,6 +228,9 @@ void Engine::frame(float dt) {
         d.running = std::move(d.pending);
         d.running->onEnter();
     }
+
+    if (!d.fade || d.fade->showsIncoming()) d.textures->settle();
+    d.textures->decodeAhead(false);
 
     if (!d.drawOnDemandOnly && !paused_) drawFrame();
 

@@ -13,8 +13,10 @@
 //
 // A frame: run posted tasks; dispatch queued input (none while a transition runs); run
 // scheduled callbacks, actions and node updates (unless paused); finish or advance a scene
-// replacement; draw (when the platform wants frames); release detached nodes; then the
-// clock moves on by dt.
+// replacement; take in the pictures decoded meanwhile (while a fade still shows the outgoing
+// scene, the incoming one's keep decoding until it turns); draw (when the platform wants
+// frames); release detached nodes; then the clock moves on by dt. Pictures loaded by the
+// game's work in a frame (and at launch) are decoded on worker threads meanwhile.
 #pragma once
 
 #include "core/application.h"
@@ -48,6 +50,9 @@ struct EngineDesc {
     std::uint32_t seed = 0;                     // zero: Random::kDefaultSeed
     Trace::Sink trace;                          // empty: no trace
     bool drawOnDemandOnly = false;              // true: frames are drawn only by drawFrame()
+    // Threads that decode pictures while the game goes on. Zero: one for each core beyond
+    // the first, at most four; negative: none, every picture is decoded where it is loaded.
+    int pictureDecoders = 0;
 };
 
 class Engine {

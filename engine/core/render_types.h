@@ -78,12 +78,17 @@ private:
     std::shared_ptr<const std::uint64_t> life_;
 };
 
+class PictureDecoding;   // draw/picture_decoder.h
+
 // A picture the renderers can sample. Render targets own one and write into it.
 struct Texture {
     PictureIdentity identity;
     std::string name;   // the file it came from, or a made-up name for targets
     Image image;
     bool placeholder = false;   // true when the file was missing or undecodable
+    // Set while the pixels are still being decoded away from the main thread: the width and
+    // height above are already the picture's, its pixels come in by awaitPixels().
+    std::shared_ptr<PictureDecoding> decoding;
     unsigned revision = 0;      // bumped on every change, so a GPU renderer can re-upload
     // What the change to this revision touched, when the renderer knows (empty: all of it),
     // so that a copy one revision behind can be brought up to date by these rectangles.

@@ -25,6 +25,8 @@ bool FadeTransition::advance(float dt) {
     return elapsed_ >= seconds_ - kEndSlack;
 }
 
+bool FadeTransition::showsIncoming() const { return elapsed_ >= seconds_ * 0.5f; }
+
 std::uint8_t FadeTransition::blackness() const {
     const float progress = std::clamp(elapsed_ / seconds_, 0.0f, 1.0f);
     const float veil = progress < 0.5f ? progress * 2.0f : (1.0f - progress) * 2.0f;
@@ -32,8 +34,7 @@ std::uint8_t FadeTransition::blackness() const {
 }
 
 void FadeTransition::draw(DrawContext& ctx, Scene* outgoing, const Affine& designToPixels) const {
-    const bool firstHalf = elapsed_ < seconds_ * 0.5f;
-    if (Scene* shown = firstHalf ? outgoing : incoming_.get()) shown->visit(ctx, designToPixels);
+    if (Scene* shown = showsIncoming() ? incoming_.get() : outgoing) shown->visit(ctx, designToPixels);
 
     const std::uint8_t alpha = blackness();
     if (alpha == 0) return;

@@ -26,6 +26,8 @@ public:
     // Moves the fade on by dt; the frame in which the fade was asked for does not count.
     // Returns true when it is over.
     bool advance(float dt);
+    // Whether the second half has come, in which the incoming scene is the one drawn.
+    bool showsIncoming() const;
     // 0 = fully transparent, 255 = black.
     std::uint8_t blackness() const;
     // Draws the scene of the current half under its black veil.

@@ -63,21 +63,33 @@ std::string pictureTooLarge(long w, long h) {
            std::to_string(kLargestPictureSide) + " on a side";
 }
 
-bool decodeImage(const unsigned char* data, size_t size, Image& out, std::string* why) {
+bool readPictureSize(const unsigned char* data, size_t size, int& width, int& height, std::string* why) {
     if (!data || size == 0) return fail(why, "empty file");
     if (size > static_cast<size_t>(INT_MAX)) return fail(why, "file too large");
     if (!isPng(data, size) && !isJpeg(data, size)) return fail(why, "neither PNG nor JPEG");
     if (isPng(data, size) && !pngChunksFit(data, size)) return fail(why, "corrupt PNG (a chunk longer than the file)");
+    int w = 0, h = 0, channels = 0;
+    if (isJpeg(data, size)) {
+        std::string reason;
+        if (!readJpegSize(data, size, w, h, reason)) return fail(why, reason);
+    } else if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+        return fail(why, stbReason());
+    }
+    if (w > kLargestPictureSide || h > kLargestPictureSide) return fail(why, pictureTooLarge(w, h));
+    width = w;
+    height = h;
+    return true;
+}
+
+bool decodeImage(const unsigned char* data, size_t size, Image& out, std::string* why) {
+    int w = 0, h = 0, channels = 0;
+    if (!readPictureSize(data, size, w, h, why)) return false;
     if (isJpeg(data, size)) {
         std::string reason;
         if (decodeJpeg(data, size, out, reason)) return true;
         return fail(why, reason);
     }
-    const int length = static_cast<int>(size);
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail(why, stbReason());
-    if (w > kLargestPictureSide || h > kLargestPictureSide) return fail(why, pictureTooLarge(w, h));
-    unsigned char* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    unsigned char* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) return fail(why, stbReason());
     Image img;
     img.width = w;

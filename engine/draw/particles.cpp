@@ -167,7 +167,7 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::draw(DrawContext& ctx, const Affine& nodeToSurface) {
-    if (particles_.empty() || opacity() == 0) return;
+    if (particles_.empty() || opacity() == 0 || (texture_ && !awaitPixels(*texture_))) return;
     const float nodeAlpha = opacity() / 255.0f;
     Quad quad;
     quad.texture = texture_.get();

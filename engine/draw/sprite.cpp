@@ -32,7 +32,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Sprite::draw(DrawContext& ctx, const Affine& nodeToSurface) {
-    if (!texture_ || texture_->image.empty()) return;
+    if (!texture_ || !awaitPixels(*texture_) || texture_->image.empty()) return;
     const Size size = contentSize();
     Quad quad;
     quad.texture = texture_.get();

@@ -4,17 +4,15 @@
 
 #include "core/file_io.h"
 #include "core/log.h"
+#include "draw/picture_decoder.h"
 
 namespace kite {
 namespace {
 
 constexpr int kPlaceholderCell = 8;
 
-std::shared_ptr<Texture> makePlaceholder(const std::string& name) {
-    auto tex = std::make_shared<Texture>();
-    tex->name = name;
-    tex->placeholder = true;
-    Image& img = tex->image;
+Image placeholderImage() {
+    Image img;
     img.width = img.height = TextureCache::kPlaceholderSize;
     img.pixels.resize(static_cast<size_t>(img.width) * img.height * 4);
     for (int y = 0; y < img.height; ++y) {
@@ -27,38 +25,92 @@ std::shared_ptr<Texture> makePlaceholder(const std::string& name) {
             p[3] = 255;
         }
     }
+    return img;
+}
+
+std::shared_ptr<Texture> makePlaceholder(const std::string& name) {
+    auto tex = std::make_shared<Texture>();
+    tex->name = name;
+    tex->placeholder = true;
+    tex->image = placeholderImage();
     return tex;
+}
+
+void logUndecodable(const std::string& file, const std::string& why) {
+    logTagged("kite", "cannot decode picture \"%s\": %s", file.c_str(), why.c_str());
+}
+
+std::shared_ptr<Texture> undecodable(const std::string& file, const std::string& why) {
+    logUndecodable(file, why);
+    return makePlaceholder(file);
 }
 
 } // namespace
 
-TextureCache::TextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+TextureCache::TextureCache(std::string assetsDir, PictureDecoder* decoder)
+    : assetsDir_(std::move(assetsDir)), decoder_(decoder) {}
 
 std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
     if (auto found = textures_.find(file); found != textures_.end()) return found->second;
-
-    const std::string path = (file.empty() || file.front() == '/' || assetsDir_.empty())
-                                 ? file : assetsDir_ + "/" + file;
-    std::shared_ptr<Texture> tex;
-    std::string bytes;
-    std::string why;
-    Image image;
-    if (const FileRead read = readWholeFile(path, kLargestPictureFile, bytes); read == FileRead::Missing) {
-        logTagged("kite", "missing picture \"%s\"", file.c_str());
-        tex = makePlaceholder(file);
-    } else if (read != FileRead::Ok) {
-        logTagged("kite", "cannot read picture \"%s\": %s", file.c_str(), describe(read));
-        tex = makePlaceholder(file);
-    } else if (!decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image, &why)) {
-        logTagged("kite", "cannot decode picture \"%s\": %s", file.c_str(), why.c_str());
-        tex = makePlaceholder(file);
-    } else {
-        tex = std::make_shared<Texture>();
-        tex->name = file;
-        tex->image = std::move(image);
-    }
+    std::shared_ptr<Texture> tex = readPicture(file);
     textures_.emplace(file, tex);
     return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::readPicture(const std::string& file) {
+    const std::string path = (file.empty() || file.front() == '/' || assetsDir_.empty())
+                                 ? file : assetsDir_ + "/" + file;
+    std::string bytes;
+    if (const FileRead read = readWholeFile(path, kLargestPictureFile, bytes); read != FileRead::Ok) {
+        if (read == FileRead::Missing)
+            logTagged("kite", "missing picture \"%s\"", file.c_str());
+        else
+            logTagged("kite", "cannot read picture \"%s\": %s", file.c_str(), describe(read));
+        return makePlaceholder(file);
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string why;
+    int width = 0, height = 0;
+    if (!readPictureSize(data, bytes.size(), width, height, &why)) return undecodable(file, why);
+
+    auto tex = std::make_shared<Texture>();
+    tex->name = file;
+    if (ahead_ && decoder_ && decoder_->workers() > 0) {
+        tex->image.width = width;
+        tex->image.height = height;
+        tex->decoding = decoder_->decode(std::move(bytes));
+        waiting_.push_back(tex);
+    } else if (!decodeImage(data, bytes.size(), tex->image, &why)) {
+        return undecodable(file, why);
+    }
+    return tex;
+}
+
+void TextureCache::clear() {
+    settle();
+    textures_.clear();
+}
+
+void TextureCache::settle() {
+    std::vector<std::shared_ptr<Texture>> waiting;
+    waiting.swap(waiting_);
+    for (const std::shared_ptr<Texture>& tex : waiting) {
+        if (awaitPixels(*tex)) continue;
+        logUndecodable(tex->name, tex->decoding->wait().why);
+        tex->decoding.reset();
+        tex->image = placeholderImage();
+        tex->placeholder = true;
+        ++tex->revision;
+    }
+}
+
+bool awaitPixels(Texture& texture) {
+    if (!texture.decoding) return true;
+    DecodedPicture& done = texture.decoding->wait();
+    if (!done.why.empty()) return false;
+    texture.image = std::move(done.image);   // its size is the header's, read by the same decoder
+    texture.decoding.reset();
+    return true;
 }
 
 } // namespace kite

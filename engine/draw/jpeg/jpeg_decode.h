@@ -14,6 +14,9 @@ namespace kite {
 // reason in `why`. Pictures above kLargestPictureSide on a side are refused.
 bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string& why);
 
+// Reads a JPEG's size from its header without decoding it; false with the reason in `why`.
+bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, std::string& why);
+
 // "16000 x 16000 pixels, more than 4096 on a side" (image_io.cpp).
 std::string pictureTooLarge(long width, long height);
 

@@ -4,6 +4,8 @@
 
 #include "draw/texture_cache.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -31,6 +33,26 @@ void ignoreJpegWarning(j_common_ptr, int) {}
 // the jump is set lives behind `decoded` (a pointer set before it), so the jump leaves no
 // local in doubt.
 } // namespace
+
+bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, std::string& why) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = leaveJpeg;
+    error.base.emit_message = ignoreJpegWarning;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        why = std::string("corrupt JPEG: ") + error.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    width = static_cast<int>(std::min<JDIMENSION>(info.image_width, INT_MAX));
+    height = static_cast<int>(std::min<JDIMENSION>(info.image_height, INT_MAX));
+    jpeg_destroy_decompress(&info);
+    return true;
+}
 
 bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string& why) {
     jpeg_decompress_struct info{};

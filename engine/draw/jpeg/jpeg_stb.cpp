@@ -34,7 +34,7 @@ bool huffmanTablesFit(const unsigned char* data, size_t size) {
 
 } // namespace
 
-bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string& why) {
+bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, std::string& why) {
     if (size > static_cast<size_t>(INT_MAX)) {
         why = "file too large";
         return false;
@@ -43,17 +43,22 @@ bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string&
         why = "corrupt JPEG: a Huffman table of more than 256 codes";
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    const int length = static_cast<int>(size);
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+    int channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) {
         why = "corrupt JPEG";
         return false;
     }
+    return true;
+}
+
+bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string& why) {
+    int w = 0, h = 0, channels = 0;
+    if (!readJpegSize(data, size, w, h, why)) return false;
     if (w > kLargestPictureSide || h > kLargestPictureSide) {
         why = pictureTooLarge(w, h);
         return false;
     }
-    unsigned char* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    unsigned char* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) {
         why = "corrupt JPEG";
         return false;

@@ -1,0 +1,88 @@
+// The picture decoder: a queue of files and a few workers that decode them, first come
+// first served; the pixels are handed over under the job's own lock.
+#include "draw/picture_decoder.h"
+
+#include "build_config.h"
+#include "draw/texture_cache.h"
+
+#include <algorithm>
+
+namespace kite {
+
+namespace {
+constexpr int kMostWorkers = 4;
+
+int workersFor(const PictureDecoderDesc& desc) {
+    if (desc.workers < 0 || !kWorkerThreads) return 0;
+    if (desc.workers > 0) return std::min(desc.workers, kMostWorkers);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, kMostWorkers);
+}
+} // namespace
+
+DecodedPicture& PictureDecoding::wait() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return finished_; });
+    return result_;
+}
+
+bool PictureDecoding::finished() {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
+void PictureDecoding::run() {
+    DecodedPicture result;
+    decodeImage(reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size(), result.image, &result.why);
+    std::string().swap(bytes_);
+    {
+        std::lock_guard lock(mutex_);
+        result_ = std::move(result);
+        finished_ = true;
+    }
+    done_.notify_all();
+}
+
+PictureDecoder::PictureDecoder(PictureDecoderDesc desc) {
+    const int count = workersFor(desc);
+    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+}
+
+PictureDecoder::~PictureDecoder() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+std::shared_ptr<PictureDecoding> PictureDecoder::decode(std::string bytes) {
+    auto job = std::make_shared<PictureDecoding>(std::move(bytes));
+    if (threads_.empty()) {
+        job->run();
+        return job;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(job);
+    }
+    wake_.notify_one();
+    return job;
+}
+
+void PictureDecoder::work() {
+    for (;;) {
+        std::shared_ptr<PictureDecoding> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;   // stopping, and nothing left to decode
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job->run();
+    }
+}
+
+} // namespace kite
