@@ -1,5 +1,6 @@
 // The picture decoder: a queue of files and a few workers that decode them, first come
-// first served; the pixels are handed over under the job's own lock.
+// first served; a file the main thread needs before its turn is decoded there instead. The
+// pixels are handed over under the job's own lock.
 #include "draw/picture_decoder.h"
 
 #include "build_config.h"
@@ -21,6 +22,7 @@ int workersFor(const PictureDecoderDesc& desc) {
 } // namespace
 
 DecodedPicture& PictureDecoding::wait() {
+    runUnlessStarted();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return finished_; });
     return result_;
@@ -31,7 +33,12 @@ bool PictureDecoding::finished() {
     return finished_;
 }
 
-void PictureDecoding::run() {
+void PictureDecoding::runUnlessStarted() {
+    {
+        std::lock_guard lock(mutex_);
+        if (started_) return;
+        started_ = true;
+    }
     DecodedPicture result;
     decodeImage(reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size(), result.image, &result.why);
     std::string().swap(bytes_);
@@ -60,7 +67,7 @@ PictureDecoder::~PictureDecoder() {
 std::shared_ptr<PictureDecoding> PictureDecoder::decode(std::string bytes) {
     auto job = std::make_shared<PictureDecoding>(std::move(bytes));
     if (threads_.empty()) {
-        job->run();
+        job->runUnlessStarted();
         return job;
     }
     {
@@ -81,7 +88,7 @@ void PictureDecoder::work() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        job->run();
+        job->runUnlessStarted();   // unless the main thread, needing it, took it first
     }
 }
 

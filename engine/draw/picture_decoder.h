@@ -29,17 +29,19 @@ struct DecodedPicture {
 class PictureDecoding {
 public:
     explicit PictureDecoding(std::string bytes) : bytes_(std::move(bytes)) {}
-    // Blocks until the picture is decoded (or has failed to be).
+    // The picture decoded (or why it could not be): decodes it here if no worker has
+    // started on it yet, else waits for the worker.
     DecodedPicture& wait();
     bool finished();
-    // Decodes the bytes and wakes whoever waits; called once, by a worker or by decode().
-    void run();
+    // Decodes the bytes unless someone has started on them already.
+    void runUnlessStarted();
 
 private:
     std::string bytes_;
     DecodedPicture result_;
     std::mutex mutex_;
     std::condition_variable done_;
+    bool started_ = false;
     bool finished_ = false;
 };
 

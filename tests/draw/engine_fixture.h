@@ -47,6 +47,7 @@ protected:
         desc.assetsDir = assets_.string();
         desc.log = std::make_unique<KeptLog>(logLines_);
         desc.trace = [this](const std::string& line) { traceLines_.push_back(line); };
+        desc.pictureDecoders = pictureDecoders_;
         engine_ = std::make_unique<Engine>(std::move(desc));
         if (design.width > 0) {
             auto view = std::make_unique<View>("test", window);
@@ -76,6 +77,7 @@ protected:
     }
 
     std::filesystem::path assets_;
+    int pictureDecoders_ = 0;   // set before start(): the engine's picture decoding threads
     std::vector<std::string> logLines_;
     std::vector<std::string> traceLines_;
     std::unique_ptr<Engine> engine_;

@@ -1,12 +1,16 @@
 // The texture cache: each picture decoded once, by content whatever its name, and a
-// missing or broken picture as a loud placeholder with one log line.
+// missing or broken picture as a loud placeholder with one log line; pictures a frame
+// loads decoded on worker threads while the game goes on, a fade's incoming scene's until
+// the fade turns, with the same frames and log lines as when decoded at once.
 #include "core/sprite.h"
+#include "draw/render_target.h"
 #include "draw/texture_cache.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace kite {
@@ -92,6 +96,131 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPictureCase{"folder", "folder.png", std::nullopt, "not a regular file", true},
                       BadPictureCase{"assetsFolder", ".", std::nullopt, "not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class DecodeAhead : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        testing::EngineTest::SetUp();
+        pictureDecoders_ = 2;
+    }
+    // Runs `work` inside the next frame, where the game's own work runs.
+    void inNextFrame(std::function<void()> work) {
+        engine_->postToMainThread(std::move(work));
+        engine_->frame(1.0f / 60);
+    }
+    Scene* running() { return engine_->runningScene(); }
+};
+
+TEST_F(DecodeAhead, AFramesPicturesComeWithTheirSizeAtOnceAndTheirPixelsByItsEnd) {
+    writePicture("a.png", testing::gradientImage(40, 30));
+    writePicture("b.png", testing::gradientImage(5, 6));
+    Engine& engine = start({100, 100});
+    engine.runWithScene(Scene::create("Probe"));
+    std::shared_ptr<Texture> loaded;
+    bool pixelsAtLoad = true;
+    inNextFrame([&] {
+        loaded = engine.textures().load("a.png");
+        pixelsAtLoad = !loaded->image.pixels.empty();
+        EXPECT_EQ(Sprite::createWithTexture(loaded)->contentSize(), (Size{40, 30}));
+    });
+    EXPECT_FALSE(pixelsAtLoad);
+    EXPECT_TRUE(engine.textures().settled());
+    EXPECT_EQ(loaded->image.pixels, testing::gradientImage(40, 30).pixels);
+    // Outside a frame (tests, tools) a picture is decoded at once.
+    EXPECT_FALSE(engine.textures().load("b.png")->image.pixels.empty());
+}
+
+TEST_F(DecodeAhead, AFadeKeepsTheIncomingScenesPicturesDecodingUntilItTurns) {
+    writePicture("next.png", testing::makeImage(100, 100, [](int, int) { return testing::Rgba{0, 200, 0, 255}; }));
+    Engine& engine = start({100, 100});
+    engine.runWithScene(Scene::create("Outgoing"));
+    inNextFrame([&] {
+        auto incoming = Scene::create("Incoming");
+        incoming->addChild(Sprite::create("next.png"))->setPosition(50, 50);
+        engine.replaceScene(std::move(incoming), 1.0f);
+    });
+    int framesBeforeTheTurn = 0;
+    while (!engine.textures().settled()) {
+        engine.drawFrame();   // the outgoing scene under its veil: it needs nothing decoding
+        engine.frame(1.0f / 60);
+        ++framesBeforeTheTurn;
+    }
+    EXPECT_EQ(framesBeforeTheTurn, 30);
+    while (engine.inTransition()) engine.frame(1.0f / 60);
+    EXPECT_EQ(pixelAt(engine.drawFrame().image, 50, 50), (Rgba{0, 200, 0, 255}));
+}
+
+TEST_F(DecodeAhead, APictureBrokenPastItsHeaderIsLoggedWhenTakenInAndShowsAsThePlaceholder) {
+    writeFile("cut.png", pngHeader(8, 8));
+    Engine& engine = start({100, 100});
+    engine.runWithScene(Scene::create("Probe"));
+    Sprite* sprite = nullptr;
+    int linesAtLoad = -1;
+    inNextFrame([&] {
+        sprite = running()->addChild(Sprite::create("cut.png"));
+        sprite->setPosition(50, 50);
+        sprite->setScale(4);
+        linesAtLoad = logLinesContaining("cut.png");
+    });
+    EXPECT_EQ(linesAtLoad, 0);
+    EXPECT_EQ(logLinesContaining("cannot decode picture \"cut.png\""), 1);
+    EXPECT_TRUE(sprite->texture()->placeholder);
+    EXPECT_EQ(sprite->texture()->image.width, TextureCache::kPlaceholderSize);
+    EXPECT_EQ(sprite->contentSize(), (Size{8, 8}));   // laid out as its header said
+    EXPECT_EQ(pixelAt(engine.drawFrame().image, 40, 41), (Rgba{255, 0, 255, 255}));
+}
+
+TEST_F(DecodeAhead, DrawingAPictureStillDecodingWaitsForIt) {
+    writePicture("a.png", testing::gradientImage(20, 10));
+    Engine& engine = start({100, 100});
+    engine.runWithScene(Scene::create("Probe"));
+    std::unique_ptr<RenderTarget> target = RenderTarget::create(20, 10);
+    inNextFrame([&] {   // as a painting scene takes a snapshot while it is built
+        auto sprite = Sprite::create("a.png");
+        sprite->setPosition(10, 5);
+        target->begin();
+        target->drawNode(*sprite);
+        target->end();
+    });
+    EXPECT_EQ(target->pixels().pixels, testing::gradientImage(20, 10).pixels);
+}
+
+// What a player sees, frame by frame, through a fade from one scene to another whose
+// pictures are loaded as it is built, with the engine's picture decoding threads given.
+std::vector<std::vector<std::uint8_t>> playThroughAFade(Engine& engine) {
+    auto first = Scene::create("First");
+    first->addChild(Sprite::create("a.png"))->setPosition(30, 30);
+    engine.runWithScene(std::move(first));
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (int frame = 0; frame < 50; ++frame) {
+        if (frame == 3) {
+            engine.postToMainThread([&engine] {
+                auto second = Scene::create("Second");
+                second->addChild(Sprite::create("b.png"))->setPosition(60, 60);
+                second->addChild(Sprite::create("a.png"))->setPosition(20, 70);
+                engine.replaceScene(std::move(second), 0.5f);
+            });
+        }
+        engine.frame(1.0f / 60);
+        seen.push_back(engine.drawFrame().image.pixels);
+    }
+    return seen;
+}
+
+TEST_F(DecodeAhead, FramesAreTheSameAsWhenDecodedAtOnce) {
+    writePicture("a.png", testing::gradientImage(40, 30));
+    writePicture("b.png", testing::gradientImage(30, 40, 7));
+    std::vector<std::vector<std::vector<std::uint8_t>>> runs;
+    for (int decoders : {-1, 1, 3}) {
+        pictureDecoders_ = decoders;
+        runs.push_back(playThroughAFade(start({100, 100})));
+        engine_.reset();
+    }
+    for (size_t i = 1; i < runs.size(); ++i) {
+        ASSERT_EQ(runs[i].size(), runs[0].size());
+        for (size_t f = 0; f < runs[0].size(); ++f) EXPECT_TRUE(runs[i][f] == runs[0][f]) << "run " << i << " frame " << f;
+    }
+}
 
 } // namespace
 } // namespace kite
