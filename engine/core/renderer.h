@@ -26,6 +26,12 @@ struct Quad {
     BlendFunc blend = BlendFunc::normal();
 };
 
+// True when drawing `quad` leaves every pixel as it is: its colour is transparent under a
+// blend that keeps the destination then, or its corners enclose no area (or lie too far
+// off to be drawn). Renderers drop such quads, so that an invisible node that moves or
+// changes its picture makes no frame differ from the one before.
+bool drawsNothing(const Quad& quad);
+
 class Renderer {
 public:
     virtual ~Renderer() = default;

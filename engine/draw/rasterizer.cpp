@@ -52,14 +52,22 @@ struct QuadSetup {
 // it keeps every conversion to int in range.
 constexpr float kFarthest = 1e7f;
 
-bool setUp(const Quad& q, QuadSetup& out) {
+// The parallelogram's determinant (its area in pixels, signed), or 0 for a quad not drawn:
+// no area, a corner too far off, or not a number.
+float areaOf(const Quad& q) {
     for (const Vec2& c : q.corners)
-        if (!(std::fabs(c.x) <= kFarthest && std::fabs(c.y) <= kFarthest)) return false;   // also NaN
+        if (!(std::fabs(c.x) <= kFarthest && std::fabs(c.y) <= kFarthest)) return 0;   // also NaN
+    const Vec2 e1 = q.corners[1] - q.corners[0], e2 = q.corners[3] - q.corners[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    return std::fabs(det) >= kEpsilon ? det : 0;
+}
+
+bool setUp(const Quad& q, QuadSetup& out) {
+    const float det = areaOf(q);
+    if (det == 0) return false;
     const Vec2 o = q.corners[0];
     const Vec2 e1 = q.corners[1] - o;   // along s (bottom edge)
     const Vec2 e2 = q.corners[3] - o;   // along t (left edge)
-    const float det = e1.x * e2.y - e1.y * e2.x;
-    if (!(std::fabs(det) >= kEpsilon)) return false;   // no area (or not a number)
     const float inv = 1.0f / det;
     // s = ((p - o) x e2) / det, t = (e1 x (p - o)) / det
     out.s = {e2.y * inv, -e2.x * inv, (o.y * e2.x - o.x * e2.y) * inv};
@@ -358,18 +366,22 @@ void fill(Image& dst, const Quad& quad, const QuadSetup& q, const PixelRect& cli
 
 } // namespace
 
+bool drawsNothing(const Quad& quad) {
+    const Color4B c = quad.color;
+    if (pixel::transparentIsNoOp(pixel::classify(quad.blend)) && (c.r | c.g | c.b | c.a) == 0) return true;
+    return areaOf(quad) == 0;
+}
+
 void rasterizeQuad(Image& target, const Quad& quad) {
     rasterizeQuad(target, quad, {0, 0, target.width, target.height});
 }
 
 void rasterizeQuad(Image& target, const Quad& quad, const PixelRect& clip) {
     if (target.empty() || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
-    const BlendMode mode = pixel::classify(quad.blend);
-    const Color4B c = quad.color;
-    if (pixel::transparentIsNoOp(mode) && (c.r | c.g | c.b | c.a) == 0) return;   // invisible
+    if (drawsNothing(quad)) return;
     QuadSetup q;
     if (!setUp(quad, q)) return;
-    switch (mode) {
+    switch (pixel::classify(quad.blend)) {
     case BlendMode::Normal: fill<BlendMode::Normal>(target, quad, q, clip); break;
     case BlendMode::EraseByColor: fill<BlendMode::EraseByColor>(target, quad, q, clip); break;
     case BlendMode::EraseByAlpha: fill<BlendMode::EraseByAlpha>(target, quad, q, clip); break;

@@ -1,7 +1,8 @@
 // The software renderer. A surface whose drawing starts with a clear (the window's frame)
 // is drawn anew each time, so its quads are held until end() and drawn by tiles: only the
 // tiles that changed since its last drawing, and in each tile nothing that a later opaque
-// quad hides. Any other drawing (strokes into a render target) goes straight to the pixels.
+// quad hides; a quad that changes no pixel (an invisible sprite) is dropped at once. Any
+// other drawing (strokes into a render target) goes straight to the pixels.
 // Surfaces nest (a render target drawn inside a frame).
 #include "core/renderer.h"
 
@@ -59,7 +60,9 @@ public:
     }
 
     void drawQuad(const Quad& quad) override {
-        if (open_.empty()) return;
+        // Neither held nor drawn: it would change no pixel, yet its place in a tile's hash
+        // would redraw that tile each time it moves.
+        if (open_.empty() || drawsNothing(quad)) return;
         Open& open = open_.back();
         Image& image = open.surface->image;
         if (!open.holding) open.rects.clear();   // drawn straight: anywhere

@@ -83,7 +83,7 @@ public:
     }
 
     void drawQuad(const Quad& q) override {
-        if (open_.empty()) return;
+        if (open_.empty() || drawsNothing(q)) return;
         Open& open = open_.back();
         if (open.holding) {
             open.held.push_back({false, {}, q, q.texture ? q.texture->identity.id() : 0,

@@ -141,6 +141,79 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
     }
 }
 
+// Quads that change no pixel (an invisible sprite that pulses or animates, one shrunk to
+// nothing) must not make the frame count as changed when they move, or a still scene never
+// rests; quads that do change pixels, however faintly, still redraw their tiles.
+TEST(FrameTiles, QuadsThatDrawNothingChangeNoTile) {
+    Pictures p;
+    const auto invisible = [](Quad q) { q.color = {0, 0, 0, 0}; return q; };
+    const auto blended = [](Quad q, BlendFunc b) { q.blend = b; return q; };
+    // Each case: the quad in the first frame and in the second, and whether the second differs.
+    const struct { const char* what; std::function<Quad(int)> quad; bool changes; } cases[] = {
+        {"an invisible sprite moves and grows",
+         [&](int i) { return invisible(placed(p.badge.get(), 60.0f + i * 9, 70, 40.0f + i * 6, 40.0f + i * 6)); }, false},
+        {"an invisible sprite shows another picture",
+         [&](int i) { return invisible(placed(i ? p.snapshot.get() : p.badge.get(), 60, 70, 40, 40)); }, false},
+        {"an invisible eraser stamp moves",
+         [&](int i) {
+             return invisible(blended(placed(p.badge.get(), 60.0f + i * 30, 70, 30, 30),
+                                      {BlendFactor::Zero, BlendFactor::OneMinusSrcColor}));
+         }, false},
+        {"an invisible glow moves",
+         [&](int i) { return invisible(blended(placed(nullptr, 30, 40.0f + i * 50, 20, 20), BlendFunc::additive())); },
+         false},
+        {"a sprite shrunk to nothing moves", [&](int i) { return placed(p.badge.get(), 60.0f + i * 70, 70, 0, 0); },
+         false},
+        {"a transparent quad whose blend keeps nothing of what lies under it",
+         [&](int i) {
+             return invisible(blended(placed(nullptr, 60.0f + i * 70, 70, 30, 30), {BlendFactor::One, BlendFactor::Zero}));
+         }, true},
+        {"a faint sprite moves",
+         [&](int i) {
+             Quad q = placed(p.badge.get(), 60.0f + i * 70, 70, 40, 40);
+             q.color = {0, 0, 0, 1};
+             return q;
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto renderer = createSoftwareRenderer();
+        Texture frame;
+        frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+        unsigned drawnFirst = 0;
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<Quad> quads = {placed(p.background.get(), 100, 75, 200, 150), c.quad(i)};
+            renderer->begin(frame);
+            renderer->clear({0, 0, 0, 255});
+            for (const Quad& q : quads) renderer->drawQuad(q);
+            renderer->end();
+            EXPECT_EQ(frame.image.pixels, drawnStraight(quads).pixels);
+            if (i == 0) drawnFirst = frame.revision;
+        }
+        EXPECT_EQ(frame.revision != drawnFirst, c.changes);
+    }
+}
+
+// Drawn straight into a picture (a stroke into a paint target), a quad that changes no
+// pixel leaves the picture's revision alone, so nothing showing it is drawn again.
+TEST(FrameTiles, AnInvisibleStampLeavesATargetAsItIs) {
+    Pictures p;
+    auto renderer = createSoftwareRenderer();
+    const unsigned before = p.snapshot->revision;
+    Quad stamp = placed(p.badge.get(), 50, 50, 14, 14);
+    stamp.blend = {BlendFactor::Zero, BlendFactor::OneMinusSrcColor};
+    stamp.color = {0, 0, 0, 0};
+    renderer->begin(*p.snapshot);
+    renderer->drawQuad(stamp);
+    renderer->end();
+    EXPECT_EQ(p.snapshot->revision, before);
+    stamp.color = {255, 255, 255, 255};
+    renderer->begin(*p.snapshot);
+    renderer->drawQuad(stamp);
+    renderer->end();
+    EXPECT_EQ(p.snapshot->revision, before + 1);
+}
+
 TEST(FrameTiles, ASurfaceTouchedElsewhereIsDrawnWhole) {
     Pictures p;
     auto renderer = createSoftwareRenderer();
