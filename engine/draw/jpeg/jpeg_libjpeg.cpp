@@ -29,32 +29,10 @@ struct JpegError {
 
 void ignoreJpegWarning(j_common_ptr, int) {}
 
-// JPEG through libjpeg-turbo, which holds up to broken files. Everything that changes after
-// the jump is set lives behind `decoded` (a pointer set before it), so the jump leaves no
-// local in doubt.
-} // namespace
-
-bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, std::string& why) {
-    jpeg_decompress_struct info{};
-    JpegError error{};
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = leaveJpeg;
-    error.base.emit_message = ignoreJpegWarning;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        why = std::string("corrupt JPEG: ") + error.message;
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
-    width = static_cast<int>(std::min<JDIMENSION>(info.image_width, INT_MAX));
-    height = static_cast<int>(std::min<JDIMENSION>(info.image_height, INT_MAX));
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string& why) {
+// Reads the header, and with `out` the pixels too. Everything that changes after the jump
+// is set lives behind `decoded` (a pointer set before it), so the jump leaves no local in
+// doubt.
+bool readJpeg(const unsigned char* data, size_t size, int& width, int& height, Image* out, std::string& why) {
     jpeg_decompress_struct info{};
     JpegError error{};
     info.err = jpeg_std_error(&error.base);
@@ -69,6 +47,12 @@ bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string&
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    width = static_cast<int>(std::min<JDIMENSION>(info.image_width, INT_MAX));
+    height = static_cast<int>(std::min<JDIMENSION>(info.image_height, INT_MAX));
+    if (!out) {
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     if (info.image_width > kLargestPictureSide || info.image_height > kLargestPictureSide) {
         why = pictureTooLarge(info.image_width, info.image_height);
         jpeg_destroy_decompress(&info);
@@ -85,8 +69,19 @@ bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string&
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    out = std::move(*decoded);   // opaque: premultiplied as it is
+    *out = std::move(*decoded);   // opaque: premultiplied as it is
     return true;
+}
+
+} // namespace
+
+bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, std::string& why) {
+    return readJpeg(data, size, width, height, nullptr, why);
+}
+
+bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string& why) {
+    int width = 0, height = 0;
+    return readJpeg(data, size, width, height, &out, why);
 }
 
 } // namespace kite
