@@ -1,12 +1,62 @@
-// The roads: the level screen's buttons as the road tests press them, then a zigzag from
-// the bottom centre (where the painting levels keep their bowl) over the characters.
+// The roads: the level screen's buttons as the road tests press them, what a level needs
+// before a finger does anything there (a henna design chosen and traced, a makeup or dress
+// item put on), then a zigzag from the bottom centre (where the painting levels keep their
+// bowl) over the characters.
 #include "app/scene_roads.h"
 
+#include "levels/dressup_view.h"
+#include "levels/hand_mehandi.h"
+#include "levels/leg_mehandi.h"
+#include "levels/makeup_view.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
 
 #include <iterator>
 #include <sstream>
+
+namespace {
+
+void tapAt(std::ostream& s, kite::Vec2 p, float settle) {
+    s << "tap " << p.x << ' ' << p.y << "\nwait " << settle << '\n';
+}
+
+// A place given before the tall-screen offset, which the game's start-up always takes.
+kite::Vec2 offsetPlace(kite::Vec2 p) { return {p.x, p.y - SceneFrame::kTallScreenOffset}; }
+
+// The cone picked, the first design chosen and the cone's tip (above the finger) drawn over
+// the design's points.
+void traceHenna(std::ostream& s, const MehandiLook& look) {
+    constexpr float kTipAbove = 60;
+    const MehandiTool& cone = kMehandiTools[MehandiCeremony::Cone - 1];
+    tapAt(s, offsetPlace(cone.iconAt), 0.8f);
+    tapAt(s, offsetPlace({kMehandiThumbnailX[0], look.thumbnailY}), 0.5f);
+    s << "down " << cone.rest.x << ' ' << cone.rest.y << '\n';
+    kite::Vec2 last = cone.rest;
+    for (const kite::Vec2 point : look.places.checkPoints) {
+        last = {point.x, point.y - kTipAbove};
+        s << "move " << last.x << ' ' << last.y << '\n';
+    }
+    s << "up " << last.x << ' ' << last.y << "\nwait 1.2\n";
+}
+
+// What the level needs before the zigzag and the panel taps do anything.
+void warmUp(std::ostream& s, int level) {
+    switch (level) {
+    case 4: traceHenna(s, HandMehandi::kLook); break;
+    case 5: traceHenna(s, LegMehandi::kLook); break;
+    case 7:
+        tapAt(s, offsetPlace(MakeupView::kCategoryTable[0].button), 1.1f);
+        tapAt(s, MakeupView::kItemSlots[0], 0.5f);
+        break;
+    case 8:
+        tapAt(s, DressupView::kCategoryPositions[0], 1.1f);
+        tapAt(s, DressupView::kSlots[1], 0.5f);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
 
 std::string sceneRoad(int level, const std::string& shotPrefix) {
     std::ostringstream s;
@@ -27,6 +77,7 @@ std::string sceneRoad(int level, const std::string& shotPrefix) {
     tap(LevelScreen::kPicturePosition);
     s << "wait 3.8\n";
     takeShot();
+    warmUp(s, level);
     // One point every few units, as a finger's moves come.
     const float corners[][2] = {{394, 110}, {250, 300}, {520, 420}, {250, 540}, {520, 660}, {250, 780}, {394, 880}};
     s << "down 394 110\n";

@@ -1,6 +1,8 @@
 // Roads through the game for the frame benchmarks and the renderer comparison: from the
-// main screen through the level screen into a level, a stroke across the middle of the
-// scene, taps on the right-hand panel where the levels keep their items, and a rest.
+// main screen through the level screen into a level, what the level needs before a finger
+// does anything (a henna design traced, a makeup or dress item put on), a stroke across the
+// middle of the scene, taps on the right-hand panel where the levels keep their items, and
+// a rest.
 //
 //     for (int level = 1; level <= kLevelCount; ++level)
 //         if (levelSceneMaker(level)) run(sceneRoad(level, shotFolder + std::to_string(level)));
