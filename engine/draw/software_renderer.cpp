@@ -1,9 +1,10 @@
 // The software renderer. A surface whose drawing starts with a clear (the window's frame)
 // is drawn anew each time, so its quads are held until end() and drawn by tiles: only the
-// tiles that changed since its last drawing, and in each tile nothing that a later opaque
-// quad hides; a quad that changes no pixel (an invisible sprite) is dropped at once. Any
-// other drawing (strokes into a render target) goes straight to the pixels.
-// Surfaces nest (a render target drawn inside a frame).
+// tiles that changed since its last drawing (and of each only the part where its quads
+// changed), and in each tile nothing that a later opaque quad hides; a quad that changes
+// no pixel (an invisible sprite) is dropped at once. Any other drawing (strokes into a
+// render target) goes straight to the pixels. Surfaces nest (a render target drawn inside
+// a frame).
 #include "core/renderer.h"
 
 #include "draw/rasterizer.h"
@@ -17,12 +18,6 @@
 
 namespace kite {
 namespace {
-
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
 
 class SoftwareRenderer final : public Renderer {
 public:
@@ -114,6 +109,7 @@ private:
         int width = 0, height = 0;
         unsigned revision = 0;
         std::vector<std::uint64_t> hashes;
+        std::vector<OpMark> marks;
         SeenRevisions seen;
     };
 
@@ -130,11 +126,11 @@ private:
         const bool same = keep && kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
                           kept->height == image.height && kept->revision == open.surface->revision;
         SeenRevisions seen;
-        const TilePlan plan = planTiles(open.held, image.width, image.height, same ? &kept->hashes : nullptr,
-                                        same ? &kept->seen : nullptr, seen, opacity_);
+        const PlanBefore before = same ? PlanBefore{&kept->hashes, &kept->marks, &kept->seen} : PlanBefore{};
+        TilePlan plan = planTiles(open.held, image.width, image.height, before, seen, opacity_);
         drawPlan(image, open.held, plan);
         if (plan.anyDirty) {
-            std::vector<PixelRect> rects = dirtyRects(plan, image.width, image.height);
+            std::vector<PixelRect> rects = dirtyRects(plan);
             for (const PixelRect& r : rects) open.area = unite(open.area, r);
             if (!open.changed) open.rects = std::move(rects);
         }
@@ -143,7 +139,8 @@ private:
         open.holding = false;
         if (keep) {
             Kept& k = kept_[open.surface->identity.id()];
-            k = {open.surface->identity.life(), image.pixels.data(), image.width, image.height, 0, plan.hashes, std::move(seen)};
+            k = {open.surface->identity.life(), image.pixels.data(), image.width, image.height, 0,
+                 std::move(plan.hashes), std::move(plan.marks), std::move(seen)};
         } else {
             kept_.erase(open.surface->identity.id());
         }

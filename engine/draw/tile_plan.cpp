@@ -1,5 +1,6 @@
-// Tile plans: hashing the held quads per tile, finding the tiles an opaque quad covers,
-// and drawing the tiles that need it in runs.
+// Tile plans: hashing the held quads per tile, narrowing a changed tile to where the
+// quads that changed lie, finding the tiles an opaque quad covers, and drawing the tiles
+// that need it in runs.
 #include "draw/tile_plan.h"
 
 #include "draw/pixel_math.h"
@@ -8,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace kite {
 namespace {
@@ -130,7 +132,66 @@ PixelRect tileRect(int tx, int ty, int width, int height) {
             std::min((ty + 1) * kTileSize, height)};
 }
 
+PixelRect overlap(const PixelRect& a, const PixelRect& b) {
+    const PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return r.empty() ? PixelRect{} : r;
+}
+
+// Adds to `boxes` the boxes of the ops in `was` that `now` lacks and of those in `now` that
+// `was` lacks: an op in both has the same hash, so the same place, look and picture. False
+// when the ops in both come in another order, which changes pixels anywhere they overlap.
+bool changedBoxes(const std::vector<OpMark>& was, const std::vector<OpMark>& now, std::vector<PixelRect>& boxes) {
+    std::unordered_map<std::uint64_t, int> left;   // of each hash in `was`, not yet matched
+    for (const OpMark& m : was) ++left[m.hash];
+    std::vector<std::uint64_t> stayed;
+    std::unordered_map<std::uint64_t, int> taken;
+    for (const OpMark& m : now) {
+        const auto found = left.find(m.hash);
+        if (found != left.end() && found->second > 0) {
+            --found->second;
+            ++taken[m.hash];
+            stayed.push_back(m.hash);
+        } else {
+            boxes.push_back(m.box);
+        }
+    }
+    size_t next = 0;
+    for (const OpMark& m : was) {
+        const auto found = taken.find(m.hash);
+        if (found != taken.end() && found->second > 0) {
+            --found->second;
+            if (stayed[next++] != m.hash) return false;
+        } else {
+            boxes.push_back(m.box);
+        }
+    }
+    return true;
+}
+
+// Narrows each dirty tile to the part that the ops changed since the last plan touch.
+void narrowRegions(TilePlan& plan, const std::vector<OpMark>& was, std::vector<PixelRect> boxes, int width,
+                   int height) {
+    if (!changedBoxes(was, plan.marks, boxes)) return;
+    std::vector<PixelRect> narrowed(plan.regions.size());
+    for (const PixelRect& box : boxes) {
+        if (box.empty()) continue;
+        for (int ty = box.y0 / kTileSize; ty <= (box.y1 - 1) / kTileSize; ++ty)
+            for (int tx = box.x0 / kTileSize; tx <= (box.x1 - 1) / kTileSize; ++tx) {
+                const size_t t = static_cast<size_t>(ty) * plan.tilesX + tx;
+                narrowed[t] = unite(narrowed[t], overlap(box, tileRect(tx, ty, width, height)));
+            }
+    }
+    for (size_t t = 0; t < plan.regions.size(); ++t)
+        if (plan.dirty[t] && !narrowed[t].empty()) plan.regions[t] = narrowed[t];
+}
+
 } // namespace
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 void OpacityMap::update(const Texture& tex) {
     const Image& img = tex.image;
@@ -198,16 +259,18 @@ void noteChange(Texture& tex, const PixelRect& area) {
     tex.notes.push_back({tex.revision, area});
 }
 
-TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const std::vector<std::uint64_t>* previous,
-                   const SeenRevisions* seenBefore, SeenRevisions& seenNow, OpacityCache& opacity) {
+TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const PlanBefore& before,
+                   SeenRevisions& seenNow, OpacityCache& opacity) {
     TilePlan plan;
     plan.tilesX = (width + kTileSize - 1) / kTileSize;
     plan.tilesY = (height + kTileSize - 1) / kTileSize;
     const size_t tiles = static_cast<size_t>(plan.tilesX) * plan.tilesY;
     plan.hashes.assign(tiles, 0);
     plan.topOpaque.assign(tiles, -1);
+    plan.marks.reserve(ops.size());
     std::vector<PixelRect> alsoDirty;
     seenNow.clear();
+    const SeenRevisions* seenBefore = before.hashes ? before.seen : nullptr;
     for (size_t i = 0; i < ops.size(); ++i) {
         const HeldOp& op = ops[i];
         if (op.box.empty()) continue;
@@ -215,15 +278,16 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
         if (const Texture* tex = op.clear ? nullptr : op.quad.texture) {
             seenNow[tex->identity.id()] = tex->revision;
             revisionKey = tex->revision;
-            const auto seen = seenBefore && previous ? seenBefore->find(tex->identity.id()) : SeenRevisions::const_iterator{};
+            const auto seen = seenBefore ? seenBefore->find(tex->identity.id()) : SeenRevisions::const_iterator{};
             PixelRect area;
-            if (seenBefore && previous && seen != seenBefore->end() &&
+            if (seenBefore && seen != seenBefore->end() &&
                 (seen->second == tex->revision || changedSince(*tex, seen->second, area))) {
                 revisionKey = 0;
                 if (!area.empty()) alsoDirty.push_back(pixelsOver(op.quad, area, op.box));
             }
         }
         const std::uint64_t h = hashOf(op, revisionKey);
+        plan.marks.push_back({h, op.box});
         const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
         const int ty0 = op.box.y0 / kTileSize, ty1 = (op.box.y1 - 1) / kTileSize;
         for (int ty = ty0; ty <= ty1; ++ty)
@@ -250,8 +314,9 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
             }
     }
     plan.dirty.assign(tiles, true);
-    if (previous && previous->size() == tiles) {
-        for (size_t t = 0; t < tiles; ++t) plan.dirty[t] = plan.hashes[t] != (*previous)[t];
+    const bool compared = before.hashes && before.hashes->size() == tiles;
+    if (compared) {
+        for (size_t t = 0; t < tiles; ++t) plan.dirty[t] = plan.hashes[t] != (*before.hashes)[t];
         for (const PixelRect& r : alsoDirty) {
             if (r.empty()) continue;
             for (int ty = r.y0 / kTileSize; ty <= (r.y1 - 1) / kTileSize; ++ty)
@@ -259,6 +324,13 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
                     plan.dirty[static_cast<size_t>(ty) * plan.tilesX + tx] = true;
         }
     }
+    plan.regions.assign(tiles, PixelRect{});
+    for (int ty = 0; ty < plan.tilesY; ++ty)
+        for (int tx = 0; tx < plan.tilesX; ++tx) {
+            const size_t t = static_cast<size_t>(ty) * plan.tilesX + tx;
+            if (plan.dirty[t]) plan.regions[t] = tileRect(tx, ty, width, height);
+        }
+    if (compared && before.marks) narrowRegions(plan, *before.marks, std::move(alsoDirty), width, height);
     plan.anyDirty = std::find(plan.dirty.begin(), plan.dirty.end(), true) != plan.dirty.end();
     return plan;
 }
@@ -271,21 +343,24 @@ void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& pla
         for (int tx = 0; tx < plan.tilesX && !rowDirty; ++tx) rowDirty = plan.dirty[rowStart + tx];
         if (!rowDirty) continue;
         const int y0 = ty * kTileSize, y1 = std::min(y0 + kTileSize, target.height);
+        const auto region = [&](int x) { return plan.regions[rowStart + static_cast<size_t>(x)]; };
         for (size_t i = 0; i < ops.size(); ++i) {
             const HeldOp& op = ops[i];
             if (op.box.empty() || op.box.y1 <= y0 || op.box.y0 >= y1) continue;
             const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
-            // Runs of neighbouring tiles that need this op, each drawn clipped at once.
+            const auto needs = [&](int x) {
+                const size_t t = rowStart + static_cast<size_t>(x);
+                return plan.dirty[t] && plan.topOpaque[t] <= static_cast<int>(i) && !overlap(op.box, region(x)).empty();
+            };
+            // Runs of neighbouring tiles whose regions line up, each drawn clipped at once.
             for (int tx = tx0; tx <= tx1;) {
-                const auto needs = [&](int x) {
-                    const size_t t = rowStart + static_cast<size_t>(x);
-                    return plan.dirty[t] && plan.topOpaque[t] <= static_cast<int>(i);
-                };
                 if (!needs(tx)) { ++tx; continue; }
+                PixelRect run = region(tx);
                 int end = tx + 1;
-                while (end <= tx1 && needs(end)) ++end;
-                const PixelRect clip{std::max(tx * kTileSize, op.box.x0), std::max(y0, op.box.y0),
-                                     std::min(end * kTileSize, op.box.x1), std::min(y1, op.box.y1)};
+                while (end <= tx1 && needs(end) && region(end).x0 == run.x1 && region(end).y0 == run.y0 &&
+                       region(end).y1 == run.y1)
+                    run.x1 = region(end++).x1;
+                const PixelRect clip = overlap(op.box, run);
                 if (op.clear) fillRect(target, clip, op.clearColor);
                 else rasterizeQuad(target, op.quad, clip);
                 tx = end;
@@ -294,23 +369,32 @@ void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& pla
     }
 }
 
-std::vector<PixelRect> dirtyRects(const TilePlan& plan, int width, int height) {
+std::vector<PixelRect> dirtyRects(const TilePlan& plan) {
     std::vector<PixelRect> rects;
     for (int ty = 0; ty < plan.tilesY; ++ty) {
-        int first = -1, last = -1;
-        for (int tx = 0; tx < plan.tilesX; ++tx)
-            if (plan.dirty[static_cast<size_t>(ty) * plan.tilesX + tx]) {
-                if (first < 0) first = tx;
-                last = tx;
+        const size_t rowFirst = rects.size();
+        for (int tx = 0; tx < plan.tilesX; ++tx) {
+            const size_t t = static_cast<size_t>(ty) * plan.tilesX + tx;
+            if (!plan.dirty[t]) continue;
+            const PixelRect& r = plan.regions[t];
+            PixelRect* last = rects.size() > rowFirst ? &rects.back() : nullptr;
+            if (last && last->x1 == r.x0 && last->y0 == r.y0 && last->y1 == r.y1) last->x1 = r.x1;
+            else rects.push_back(r);
+        }
+        // One of the same span that an earlier one ends where it starts extends that one.
+        for (size_t k = rowFirst; k < rects.size();) {
+            const PixelRect r = rects[k];
+            const auto earlier = rects.begin() + static_cast<std::ptrdiff_t>(rowFirst);
+            const auto above = std::find_if(rects.begin(), earlier, [&](const PixelRect& a) {
+                return a.x0 == r.x0 && a.x1 == r.x1 && a.y1 == r.y0;
+            });
+            if (above == earlier) {
+                ++k;
+                continue;
             }
-        if (first < 0) continue;
-        const PixelRect r{first * kTileSize, ty * kTileSize, std::min((last + 1) * kTileSize, width),
-                          std::min((ty + 1) * kTileSize, height)};
-        // Rows of the same span merge into one rectangle.
-        if (!rects.empty() && rects.back().x0 == r.x0 && rects.back().x1 == r.x1 && rects.back().y1 == r.y0)
-            rects.back().y1 = r.y1;
-        else
-            rects.push_back(r);
+            above->y1 = r.y1;
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(k));
+        }
     }
     return rects;
 }

@@ -3,8 +3,9 @@
 // A surface that is cleared and then drawn (the window's frame) has its quads held until
 // end(). The plan splits the surface into square tiles and works out which tiles differ
 // from the surface's last drawing (a hash of every quad that touches the tile: its place,
-// colour, blend and picture with the picture's revision) and, within each tile, which quads
-// lie wholly under a later opaque one and need not be drawn at all.
+// colour, blend and picture with the picture's revision), which part of each such tile the
+// quads that changed touch, and, within each tile, which quads lie wholly under a later
+// opaque one and need not be drawn at all.
 #pragma once
 
 #include "core/renderer.h"
@@ -53,32 +54,53 @@ private:
     std::vector<Entry> entries_;
 };
 
+// An op as a plan saw it: its hash and the pixels it may touch.
+struct OpMark {
+    std::uint64_t hash = 0;
+    PixelRect box;
+};
+
 struct TilePlan {
     int tilesX = 0, tilesY = 0;
     std::vector<std::uint64_t> hashes;   // per tile, of every op that touches it
     std::vector<bool> dirty;             // per tile: must be drawn
+    std::vector<PixelRect> regions;      // per dirty tile: the part of it to draw
     std::vector<int> topOpaque;          // per tile: the last op covering it opaquely, or -1
+    std::vector<OpMark> marks;           // the ops in order, for the next plan
     bool anyDirty = false;
 };
 
-// Plans `ops` on a surface of `width` x `height`. With `previous` hashes of the same size
-// the tiles whose hash is unchanged are left as they are; else every tile is drawn.
 // The revision of each picture a plan saw, by the picture's identity.
 using SeenRevisions = std::unordered_map<std::uint64_t, unsigned>;
 
-// `seenBefore` (with `previous`): the pictures' revisions at the last plan; a picture
-// changed since then whose notes say where dirties only the tiles over that area.
-TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const std::vector<std::uint64_t>* previous,
-                   const SeenRevisions* seenBefore, SeenRevisions& seenNow, OpacityCache& opacity);
+// What a plan is compared with: the last plan of the same surface.
+struct PlanBefore {
+    const std::vector<std::uint64_t>* hashes = nullptr;   // its tiles' hashes
+    const std::vector<OpMark>* marks = nullptr;           // its ops
+    const SeenRevisions* seen = nullptr;                  // the pictures' revisions then
+};
+
+// Plans `ops` on a surface of `width` x `height`. With the hashes of a last plan of the
+// same size, the tiles whose hash is unchanged are left as they are, and of a changed tile
+// only the part that the ops gone, come or changed since then touch is drawn (the whole
+// tile when the ops that stayed changed their order); else every tile is drawn whole. A
+// picture changed since the last plan whose notes say where dirties only the pixels over
+// that area.
+TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const PlanBefore& before,
+                   SeenRevisions& seenNow, OpacityCache& opacity);
 
 // Adds a note of `area` for the picture's current revision, keeping the last few.
 void noteChange(Texture& tex, const PixelRect& area);
 
-// Draws the plan's dirty tiles of `ops` into `target`, in runs along each row of tiles.
+// Draws the plan's dirty regions of `ops` into `target`, in runs along each row of tiles.
 void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan);
 
-// The plan's dirty tiles as rectangles: each row's dirty tiles, from its first to its last.
-std::vector<PixelRect> dirtyRects(const TilePlan& plan, int width, int height);
+// The plan's dirty regions as rectangles: neighbours of a row of tiles whose regions line
+// up are merged, and so are rows of the same span.
+std::vector<PixelRect> dirtyRects(const TilePlan& plan);
+
+// The smallest rectangle holding both (either may be empty).
+PixelRect unite(const PixelRect& a, const PixelRect& b);
 
 // The pixels a quad may touch (its bounding box with the antialiased rim), clipped.
 PixelRect quadBox(const Quad& quad, int width, int height);

@@ -141,6 +141,62 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
     }
 }
 
+// A small sprite that moves a little: only the pixels around its two places are drawn and
+// shown again, not the whole tiles it lies in.
+TEST(FrameTiles, ASmallMoveRedrawsOnlyWhereTheSpriteWasAndIs) {
+    Pictures p;
+    auto renderer = createSoftwareRenderer();
+    Texture frame;
+    frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+    for (float x : {100.0f, 103.0f}) {
+        const std::vector<Quad> quads = {placed(p.background.get(), 100, 75, 200, 150),
+                                         placed(p.badge.get(), x, 75, 20, 20), placed(p.badge.get(), 30, 30, 20, 20)};
+        renderer->begin(frame);
+        renderer->clear({0, 0, 0, 255});
+        for (const Quad& q : quads) renderer->drawQuad(q);
+        renderer->end();
+        ASSERT_EQ(frame.image.pixels, drawnStraight(quads).pixels);
+    }
+    ASSERT_FALSE(frame.changed.empty());
+    for (const PixelRect& r : frame.changed) {
+        // The badge's box at both places, with its antialiased rim: 89..114 by 64..86.
+        EXPECT_GE(r.x0, 88); EXPECT_LE(r.x1, 115);
+        EXPECT_GE(r.y0, 63); EXPECT_LE(r.y1, 87);
+    }
+}
+
+// Quads that stay but change their order change pixels wherever they overlap, not only
+// where the quads that moved lie.
+TEST(FrameTiles, QuadsThatChangeTheirOrderAreRedrawn) {
+    Pictures p;
+    Quad a = placed(p.badge.get(), 95, 40, 40, 40), b = placed(p.badge.get(), 110, 45, 40, 40);
+    b.color = {0, 120, 0, 160};
+    // In the badges' tile but away from where they overlap.
+    const auto mover = [&](float x) { return placed(p.badge.get(), x, 15, 6, 6); };
+    const Quad background = placed(p.background.get(), 100, 75, 200, 150);
+    const struct { const char* what; std::vector<Quad> before, after; } cases[] = {
+        {"two badges swap their order while a small sprite moves",
+         {background, a, b, mover(120)}, {background, b, a, mover(122)}},
+        {"a badge is drawn again on top while a small sprite moves",
+         {background, a, b, mover(120)}, {background, a, b, a, mover(122)}},
+        {"the first of a badge's two drawings goes while a small sprite moves",
+         {background, a, b, a, mover(120)}, {background, b, a, mover(122)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto renderer = createSoftwareRenderer();
+        Texture frame;
+        frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+        for (const std::vector<Quad>* quads : {&c.before, &c.after}) {
+            renderer->begin(frame);
+            renderer->clear({0, 0, 0, 255});
+            for (const Quad& q : *quads) renderer->drawQuad(q);
+            renderer->end();
+            EXPECT_EQ(frame.image.pixels, drawnStraight(*quads).pixels);
+        }
+    }
+}
+
 // Quads that change no pixel (an invisible sprite that pulses or animates, one shrunk to
 // nothing) must not make the frame count as changed when they move, or a still scene never
 // rests; quads that do change pixels, however faintly, still redraw their tiles.
