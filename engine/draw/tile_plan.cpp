@@ -330,8 +330,8 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
             const size_t t = static_cast<size_t>(ty) * plan.tilesX + tx;
             if (plan.dirty[t]) plan.regions[t] = tileRect(tx, ty, width, height);
         }
-    if (compared && before.marks) narrowRegions(plan, *before.marks, std::move(alsoDirty), width, height);
     plan.anyDirty = std::find(plan.dirty.begin(), plan.dirty.end(), true) != plan.dirty.end();
+    if (plan.anyDirty && compared && before.marks) narrowRegions(plan, *before.marks, std::move(alsoDirty), width, height);
     return plan;
 }
 
