@@ -11,4 +11,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "SKIPPED: Xvfb could not start: $(tail -n 3 "$work/xvfb.log")"; exit 77; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# In the sanitizer build: D-Bus and the graphics drivers SDL and Mesa load keep memory to the
+# end, which the leak checker cannot tell from ours (the rest of the suite checks ours).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$@"
