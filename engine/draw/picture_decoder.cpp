@@ -28,11 +28,6 @@ DecodedPicture& PictureDecoding::wait() {
     return result_;
 }
 
-bool PictureDecoding::finished() {
-    std::lock_guard lock(mutex_);
-    return finished_;
-}
-
 void PictureDecoding::runUnlessStarted() {
     {
         std::lock_guard lock(mutex_);
@@ -59,6 +54,7 @@ PictureDecoder::~PictureDecoder() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        queue_.clear();
     }
     wake_.notify_all();
     for (std::thread& thread : threads_) thread.join();
@@ -84,7 +80,7 @@ void PictureDecoder::work() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;   // stopping, and nothing left to decode
+            if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
         }

@@ -32,7 +32,6 @@ public:
     // The picture decoded (or why it could not be): decodes it here if no worker has
     // started on it yet, else waits for the worker.
     DecodedPicture& wait();
-    bool finished();
     // Decodes the bytes unless someone has started on them already.
     void runUnlessStarted();
 
@@ -54,7 +53,8 @@ struct PictureDecoderDesc {
 class PictureDecoder {
 public:
     explicit PictureDecoder(PictureDecoderDesc desc = {});
-    // Decodes whatever is still queued, then stops the workers.
+    // Stops the workers once they finish the files in hand; a file no worker has started
+    // is decoded by whoever waits for it, if anyone still does.
     ~PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;

@@ -2,7 +2,9 @@
 // missing or broken picture as a loud placeholder with one log line; pictures a frame
 // loads decoded on worker threads while the game goes on, a fade's incoming scene's until
 // the fade turns, with the same frames and log lines as when decoded at once.
+#include "core/file_io.h"
 #include "core/sprite.h"
+#include "draw/picture_decoder.h"
 #include "draw/render_target.h"
 #include "draw/texture_cache.h"
 #include "engine_fixture.h"
@@ -183,6 +185,19 @@ TEST_F(DecodeAhead, DrawingAPictureStillDecodingWaitsForIt) {
         target->end();
     });
     EXPECT_EQ(target->pixels().pixels, testing::gradientImage(20, 10).pixels);
+}
+
+TEST_F(DecodeAhead, AFileNoWorkerStartedBeforeTheDecoderWentIsDecodedByWhoeverWaits) {
+    const Image picture = testing::gradientImage(64, 64);
+    writePicture("a.png", picture);
+    std::string png;
+    ASSERT_EQ(readWholeFile((assets_ / "a.png").string(), 1 << 20, png), FileRead::Ok);
+    std::vector<std::shared_ptr<PictureDecoding>> jobs;
+    {
+        PictureDecoder decoder({.workers = 1});
+        for (int i = 0; i < 50; ++i) jobs.push_back(decoder.decode(png));
+    }   // gone with most of its queue not started
+    for (const auto& job : jobs) EXPECT_EQ(job->wait().image.pixels, picture.pixels);
 }
 
 // What a player sees, frame by frame, through a fade from one scene to another whose
