@@ -364,13 +364,15 @@ void fill(Image& dst, const Quad& quad, const QuadSetup& q, const PixelRect& cli
                    std::min(maxX + 1.0f, static_cast<float>(dst.width)), clip);
 }
 
+// A transparent colour under a blend that then keeps the destination.
+bool invisible(const Quad& quad) {
+    const Color4B c = quad.color;
+    return pixel::transparentIsNoOp(pixel::classify(quad.blend)) && (c.r | c.g | c.b | c.a) == 0;
+}
+
 } // namespace
 
-bool drawsNothing(const Quad& quad) {
-    const Color4B c = quad.color;
-    if (pixel::transparentIsNoOp(pixel::classify(quad.blend)) && (c.r | c.g | c.b | c.a) == 0) return true;
-    return areaOf(quad) == 0;
-}
+bool drawsNothing(const Quad& quad) { return invisible(quad) || areaOf(quad) == 0; }
 
 void rasterizeQuad(Image& target, const Quad& quad) {
     rasterizeQuad(target, quad, {0, 0, target.width, target.height});
@@ -378,9 +380,8 @@ void rasterizeQuad(Image& target, const Quad& quad) {
 
 void rasterizeQuad(Image& target, const Quad& quad, const PixelRect& clip) {
     if (target.empty() || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
-    if (drawsNothing(quad)) return;
     QuadSetup q;
-    if (!setUp(quad, q)) return;
+    if (invisible(quad) || !setUp(quad, q)) return;   // setUp refuses a quad of no area
     switch (pixel::classify(quad.blend)) {
     case BlendMode::Normal: fill<BlendMode::Normal>(target, quad, q, clip); break;
     case BlendMode::EraseByColor: fill<BlendMode::EraseByColor>(target, quad, q, clip); break;
