@@ -16,6 +16,7 @@
 
 namespace {
 
+// A tap, then the time it takes to settle.
 void tapAt(std::ostream& s, kite::Vec2 p, float settle) {
     s << "tap " << p.x << ' ' << p.y << "\nwait " << settle << '\n';
 }
@@ -60,22 +61,16 @@ void warmUp(std::ostream& s, int level) {
 
 std::string sceneRoad(int level, const std::string& shotPrefix) {
     std::ostringstream s;
-    const auto tap = [&s](kite::Vec2 p) { s << "tap " << p.x << ' ' << p.y << '\n'; };
     int shot = 0;
     const auto takeShot = [&] {
         if (!shotPrefix.empty()) s << "shot " << shotPrefix << '-' << ++shot << ".png\n";
     };
     s << "wait 2.1\n";
     takeShot();
-    tap(MainScreen::kPlayButtonPlace);
-    s << "wait 3.6\n";
-    for (int i = 1; i < level; ++i) {
-        tap(LevelScreen::kNextButtonPlace);
-        s << "wait 1.1\n";
-    }
+    tapAt(s, MainScreen::kPlayButtonPlace, 3.6f);
+    for (int i = 1; i < level; ++i) tapAt(s, LevelScreen::kNextButtonPlace, 1.1f);
     takeShot();
-    tap(LevelScreen::kPicturePosition);
-    s << "wait 3.8\n";
+    tapAt(s, LevelScreen::kPicturePosition, 3.8f);
     takeShot();
     warmUp(s, level);
     // One point every few units, as a finger's moves come.
@@ -90,7 +85,10 @@ std::string sceneRoad(int level, const std::string& shotPrefix) {
         if (i == 2) takeShot();
     }
     s << "up 394 880\nwait 1\n";
-    for (int y : {720, 517, 315}) s << "tap 664 " << y << "\nwait 0.6\ntap 664 " << y << "\nwait 0.8\n";
+    for (const float y : {720.0f, 517.0f, 315.0f}) {
+        tapAt(s, {664, y}, 0.6f);
+        tapAt(s, {664, y}, 0.8f);
+    }
     takeShot();
     s << "wait 3\n";
     takeShot();
