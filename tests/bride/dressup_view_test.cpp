@@ -208,10 +208,7 @@ TEST(DressupExits, ButtonsAndTheBackKey) {
         SCOPED_TRACE(c.name);
         const GameRun run = runLevel(&DressupView::createScene, c.script);
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1);
-        if (c.scene != nullptr) {
-            EXPECT_EQ(run.count("scene", c.scene), 1);
-        }
+        expectOneExit(run, c.scene);
         EXPECT_EQ(run.count("host", "ShowFullScreenAd"), c.ads);
         EXPECT_EQ(run.count("sfx", "next level.mp3"), c.nextSounds);
     }

@@ -151,10 +151,7 @@ TEST(MakeupExits, ButtonsAndTheBackKeyWithTheRandomWait) {
         SCOPED_TRACE(c.name);
         const GameRun run = runLevel(&MakeupView::createScene, c.script);
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
-        if (c.scene != nullptr) {
-            EXPECT_EQ(run.count("scene", c.scene), 1);
-        }
+        expectOneExit(run, c.scene);
         EXPECT_EQ(run.count("host", "ShowFullScreenAd"), c.ads);
     }
 }

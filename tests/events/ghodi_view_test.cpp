@@ -120,10 +120,7 @@ TEST(GhodiExits, ButtonsAndTheBackKey) {
         SCOPED_TRACE(c.name);
         const GameRun run = playGhodi(c.script);
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.count("scene", ""), c.scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
-        if (c.scene != nullptr) {
-            EXPECT_EQ(run.count("scene", c.scene), 1);
-        }
+        expectOneExit(run, c.scene);
         EXPECT_EQ(run.count("sfx", "next level.mp3"), c.nextSounds);
         EXPECT_EQ(run.count("host", ""), 0) << "no advertisement in this level";
     }

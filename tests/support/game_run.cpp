@@ -11,6 +11,8 @@
 #include "screens/main_screen.h"
 #include "script_text.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +227,13 @@ std::string startLevelFromTitle(int number, float settleSeconds) {
 
 std::string startLevelFromLevelScreen(int from, int number, float settleSeconds) {
     return kScreenReady + browseAndStart(from, number, settleSeconds);
+}
+
+void expectOneExit(const GameRun& run, const char* scene) {
+    EXPECT_EQ(run.count("scene", ""), scene != nullptr ? 2 : 1) << "the level, then at most one replacement";
+    if (scene != nullptr) {
+        EXPECT_EQ(run.count("scene", scene), 1);
+    }
 }
 
 std::string pathScript(const std::vector<kite::Vec2>& points) {

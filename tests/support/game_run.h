@@ -89,6 +89,10 @@ std::string startLevelFromTitle(int number, float settleSeconds = 3.8f);
 // picture `number` and tapped.
 std::string startLevelFromLevelScreen(int from, int number, float settleSeconds = 3.8f);
 
+// An exit table's case, checked: the level's own scene, then the one replacement named by
+// `scene` ("LevelScreen fade 1"), or none when it is null.
+void expectOneExit(const GameRun& run, const char* scene);
+
 // "path x1 y1 x2 y2 ...\n"
 std::string pathScript(const std::vector<kite::Vec2>& points);
 
