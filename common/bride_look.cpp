@@ -26,7 +26,7 @@ const LookPartInfo& lookPartInfo(LookPart part) { return kParts.at(static_cast<s
 
 kite::Sprite* createLookSprite(kite::Node* parent, LookPart part, kite::Vec2 position, int depth) {
     const LookPartInfo& info = lookPartInfo(part);
-    kite::Sprite* sprite = createSprite(parent, info.defaultFile, position, depth, 1.0f, 1.0f);
+    kite::Sprite* sprite = createSprite(parent, info.defaultFile, position, {.depth = depth});
     sprite->setVisible(info.shownByDefault);
     return sprite;
 }
@@ -51,7 +51,7 @@ void createBride(kite::Node* parent, std::span<const BridePiece> pieces, BrideLo
             looks[static_cast<size_t>(*piece.look)] =
                 createLookSprite(parent, *piece.look, piece.position, piece.depth);
         } else {
-            createSprite(parent, piece.file, piece.position, piece.depth, 1.0f, 1.0f);
+            createSprite(parent, piece.file, piece.position, {.depth = piece.depth});
         }
     }
 }

@@ -68,7 +68,7 @@ DressupPanels::DressupPanels(kite::Node& scene, DressupSpec spec,
 }
 
 kite::Sprite* DressupPanels::makeSprite(kite::Node& parent, const PanelSprite& look) {
-    kite::Sprite* sprite = createSprite(&parent, look.file, look.position, 0, 1.0f, 1.0f);
+    kite::Sprite* sprite = createSprite(&parent, look.file, look.position);
     sprite->setRotation(look.rotation);
     sprite->setFlippedX(look.flippedX);
     sprite->setOpacity(look.opacity);
@@ -89,8 +89,7 @@ void DressupPanels::createCategoryPanel() {
     if (side.previousArrow) categoryPrevious_ = makeSprite(*categoryLayer_, *side.previousArrow);
     for (int c = 1; c <= side.count; ++c) {
         kite::Sprite* button = createSprite(categoryLayer_, side.buttonFile(c),
-                                            side.positions.at(static_cast<size_t>(c - 1)), 0,
-                                            1.0f, 1.0f);
+                                            side.positions.at(static_cast<size_t>(c - 1)));
         button->setScale(scaleAt(side.initialScales, c, 1.0f));
         buttons_.push_back(button);
     }
@@ -119,8 +118,7 @@ void DressupPanels::createItemPanel() {
                 std::vector<kite::Sprite*> row;
                 for (int i = 1; i <= side.items; ++i) {
                     const kite::Vec2 slot = side.slots.at(static_cast<size_t>((i - 1) % itemPaging_.perPage));
-                    kite::Sprite* thumb = createSprite(itemLayer_, side.thumbnailFile(c, i), slot, 0,
-                                                       1.0f, 1.0f);
+                    kite::Sprite* thumb = createSprite(itemLayer_, side.thumbnailFile(c, i), slot);
                     thumb->setScale(side.initialThumbnailScale);
                     row.push_back(thumb);
                 }

@@ -59,10 +59,10 @@ float randomReal(float low, float span) {
 }
 
 kite::Sprite* createSprite(kite::Node* parent, const std::string& file, kite::Vec2 position,
-                           int depth, float scaleX, float scaleY) {
-    kite::Sprite* sprite = parent->addChild(kite::Sprite::create(file), depth);
+                           SpriteLook look) {
+    kite::Sprite* sprite = parent->addChild(kite::Sprite::create(file), look.depth);
     sprite->setPosition(position);
-    sprite->setScale(scaleX, scaleY);
+    sprite->setScale(look.scale);
     return sprite;
 }
 

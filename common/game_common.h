@@ -2,7 +2,7 @@
 // free functions every scene uses to place sprites, give tap feedback, play sounds and
 // celebrate a finished task. All of it runs on the engine's main thread; no locks.
 //
-//     auto* bg = createSprite(this, "MS_bg.png", {W / 2, H / 2}, 0, 1, 1);
+//     auto* bg = createSprite(this, "MS_bg.png", {W / 2, H / 2});
 //     TapItem(); TapEffect(button);            // a button press
 //     setParticle(this, button->position(), false);   // burst, sparkle and a praise voice
 #pragma once
@@ -72,10 +72,15 @@ float randomReal(float low, float span);
 inline float randomIn(float low, float high) { return randomReal(low, high - low); }
 
 // ---- helpers ------------------------------------------------------------------------
-// Makes a sprite from `file`, adds it to `parent` at `depth`, places and scales it.
+// How a new sprite stands in its parent; a call names only what differs.
+struct SpriteLook {
+    int depth = 0;
+    float scale = 1.0f;
+};
+// Makes a sprite from `file`, adds it to `parent` at the look's depth, places and scales it.
 // The parent owns it; keep the result as a non-owning pointer.
 kite::Sprite* createSprite(kite::Node* parent, const std::string& file, kite::Vec2 position,
-                           int depth, float scaleX, float scaleY);
+                           SpriteLook look = {});
 // Pressed bounce: from the node's current scale s to s + 0.1 in 0.2 s and back in 0.2 s.
 void TapEffect(kite::Node* node);
 // The button click ("buttonup.mp3"); TapItem for items, TapButton for buttons.

@@ -10,15 +10,13 @@ LevelFrame::LevelFrame(const SceneValues& values, const LevelChrome& chrome)
 
 kite::Sprite* LevelFrame::createMenuButton() {
     menuButton_ = createSprite(this, "setting_Menu.png",
-                               buttonPosition(chrome_.menu, designSize(), offset_, isIphone5),
-                               chrome_.menu.depth, 1.0f, 1.0f);
+                               buttonPosition(chrome_.menu, designSize(), offset_, isIphone5), {.depth = chrome_.menu.depth});
     return menuButton_;
 }
 
 kite::Sprite* LevelFrame::createNextButton() {
     nextButton_ = createSprite(this, "setting_next.png",
-                               buttonPosition(chrome_.next, designSize(), offset_, isIphone5),
-                               chrome_.next.depth, 1.0f, 1.0f);
+                               buttonPosition(chrome_.next, designSize(), offset_, isIphone5), {.depth = chrome_.next.depth});
     if (chrome_.reveal.style == RevealStyle::Appear) {
         nextButton_->setOpacity(0);
         startPulse();
@@ -30,8 +28,7 @@ kite::Sprite* LevelFrame::createNextButton() {
 
 kite::Sprite* LevelFrame::createCameraButton() {
     cameraButton_ = createSprite(this, "Setting_Camera.png",
-                                 buttonPosition(chrome_.camera, designSize(), offset_, isIphone5),
-                                 chrome_.camera.depth, 1.0f, 1.0f);
+                                 buttonPosition(chrome_.camera, designSize(), offset_, isIphone5), {.depth = chrome_.camera.depth});
     return cameraButton_;
 }
 

@@ -4,5 +4,5 @@
 #include "common/game_common.h"
 
 kite::Sprite* placePicture(kite::Node* parent, const ScenePicture& picture, float offset, int depth) {
-    return createSprite(parent, picture.file, placedAt(picture, offset), depth, 1.0f, 1.0f);
+    return createSprite(parent, picture.file, placedAt(picture, offset), {.depth = depth});
 }

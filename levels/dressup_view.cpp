@@ -13,7 +13,7 @@ constexpr std::uint8_t kDimmed = 150;
 
 void DressupView::buildContent() {
     kite::Engine::current().audio().stopAllEffects();
-    background_ = createSprite(this, "GDV_BG.png", designCentre(), 0, 1, 1);
+    background_ = createSprite(this, "GDV_BG.png", designCentre());
     CreateCharacter();
     buildPanels(panelsSpec());
     InitMaintain();
@@ -27,7 +27,7 @@ void DressupView::CreateCharacter() {
     headLayer_->setPosition(kHeadLayer);
     headLayer_->setScale(kHeadScale);
     createBride(headLayer_, kFace, looks_);
-    closedEyes_ = createSprite(headLayer_, kMakeupClosedEyes.file, kMakeupClosedEyes.at, 4, 1, 1);
+    closedEyes_ = createSprite(headLayer_, kMakeupClosedEyes.file, kMakeupClosedEyes.at, {.depth = 4});
     closedEyes_->setOpacity(0);
     createBride(headLayer_, kHead, looks_);
     kite::Sprite* lashes = lookSprite(LookPart::EyeLash);

@@ -11,12 +11,12 @@ constexpr float kToolSlideSeconds = 1.0f;
 } // namespace
 
 void GhodiView::buildContent() {
-    background_ = createSprite(this, "Ghodi_bg.png", designCentre(), 0, 1, 1);
+    background_ = createSprite(this, "Ghodi_bg.png", designCentre());
     createProcession();
     for (int i = 1; i <= kRockets; ++i) createRocket(i);
 
-    flowerTool_ = createSprite(this, "GhodFlowerTool.png", kFlowerToolAway, 2, 1, 1);
-    moneyTool_ = createSprite(this, "Ghodi_MonyTool1.png", kMoneyToolAway, 2, 1, 1);
+    flowerTool_ = createSprite(this, "GhodFlowerTool.png", kFlowerToolAway, {.depth = 2});
+    moneyTool_ = createSprite(this, "Ghodi_MonyTool1.png", kMoneyToolAway, {.depth = 2});
     showers_ = createCelebrationShowers(this, offset_);
 
     createMenuButton();
@@ -27,13 +27,13 @@ void GhodiView::buildContent() {
 // Each group moves in a short burst and rests for a pause drawn once for this visit.
 void GhodiView::createProcession() {
     using namespace kite::act;
-    boys_ = createSprite(this, "Ghodi_boys.png", {399, 388 - offset_}, 0, 1, 1);
+    boys_ = createSprite(this, "Ghodi_boys.png", {399, 388 - offset_});
     boys_->runAction(repeatForever(sequence(animate({"Ghodi_boys1.png", "Ghodi_boys.png"}, 0.1f),
                                             delay(randomIn(3, 5)))));
-    girls_ = createSprite(this, "Ghodi_girls.png", {375, 422 - 1.5f * offset_}, 0, 1, 1);
+    girls_ = createSprite(this, "Ghodi_girls.png", {375, 422 - 1.5f * offset_});
     girls_->runAction(repeatForever(sequence(
         delay(randomIn(3, 5)), animate({"Ghodi_girls1.png", "Ghodi_girls.png"}, 0.1f))));
-    groom_ = createSprite(this, "Ghodi_dulha.png", {370, 511 - offset_}, 2, 1, 1);
+    groom_ = createSprite(this, "Ghodi_dulha.png", {370, 511 - offset_}, {.depth = 2});
     groom_->runAction(repeatForever(sequence(
         delay(randomIn(4, 7)), animate({"Ghodi_dulha1.png", "Ghodi_dulha.png"}, 0.2f))));
 }
@@ -44,13 +44,13 @@ void GhodiView::createRocket(int i) {
     using namespace kite::act;
     const size_t k = static_cast<size_t>(i - 1);
     const kite::Vec2 below = kRocketTargets[k] - kite::Vec2{0, 500};
-    kite::Sprite* rocket = createSprite(this, numberedName("Rocket%d.png", i), below, 1, 1, 1);
+    kite::Sprite* rocket = createSprite(this, numberedName("Rocket%d.png", i), below, {.depth = 1});
     rocket->runAction(sequence(delay(1.0f), elasticOut(moveTo(1.0f, kRocketTargets[k]), 1.0f)));
-    kite::Sprite* fire = createSprite(rocket, numberedName("Rocket%d_Fire.png", i), {31.5f, 143.5f}, -1, 1, 1);
+    kite::Sprite* fire = createSprite(rocket, numberedName("Rocket%d_Fire.png", i), {31.5f, 143.5f}, {.depth = -1});
     fire->setOpacity(0);
     fire->runAction(repeatForever(sequence(scaleTo(0.1f, 1.2f), scaleTo(0.1f, 1.0f))));
 
-    kite::Sprite* firework = createSprite(this, numberedName("Rocket%d_Animation1.png", i), below, 1, 1, 1);
+    kite::Sprite* firework = createSprite(this, numberedName("Rocket%d_Animation1.png", i), below, {.depth = 1});
     firework->setPosition(kFireworkPlaces[k]);
     firework->setOpacity(0);
     firework->runAction(repeatForever(animate(

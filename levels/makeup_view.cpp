@@ -12,7 +12,7 @@ const char* const kArrow = "setting_next.png";
 
 void MakeupView::buildContent() {
     kite::Engine::current().audio().stopAllEffects();
-    background_ = createSprite(this, "MV_BG.jpg", designCentre(), 0, 1, 1);
+    background_ = createSprite(this, "MV_BG.jpg", designCentre());
     CreateCharacter();
     buildPanels(panelsSpec());
     InitMaintain();
@@ -62,7 +62,7 @@ DressupSpec MakeupView::panelsSpec() const {
 
 void MakeupView::CreateBottomPanel() {
     // The strip stands on the scene under the buttons, which stay on it.
-    strip_ = createSprite(this, "BB_panel.png", {designSize().width / 2, kStripBottom - offset_}, 0, 1, 1);
+    strip_ = createSprite(this, "BB_panel.png", {designSize().width / 2, kStripBottom - offset_});
     panels_->createCategoryPanel();
 }
 

@@ -29,18 +29,17 @@ MehandiCeremony::MehandiCeremony(const SceneValues& values, const LevelChrome& c
 
 void MehandiCeremony::buildContent() {
     designNumber_ = 1;
-    background_ = createSprite(this, "HM_Bg1.jpg", designCentre(), 0, 1, 1);
+    background_ = createSprite(this, "HM_Bg1.jpg", designCentre());
     if (look_.saree.file != nullptr) saree_ = placePicture(this, look_.saree, offset_, 1);
-    limb_ = createSprite(this, look_.places.limb, look_.places.limbAt, 1, 1, 1);
-    kite::Sprite* panel = createSprite(this, "BB_panel.png", {385, look_.panelBottom - offset_},
-                                       kPanelDepth, 1, 1);
+    limb_ = createSprite(this, look_.places.limb, look_.places.limbAt, {.depth = 1});
+    kite::Sprite* panel = createSprite(this, "BB_panel.png", {385, look_.panelBottom - offset_}, {.depth = kPanelDepth});
     panel->setAnchor({0.5f, 0.0f});
     if (!look_.decorationsOnlyTall || isIphone5)
         for (const ScenePicture& decoration : look_.decorations) placePicture(this, decoration, offset_, kDecorationDepth);
 
-    patternLayer_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, kPatternDepth, 1, 1);
-    greenOverlay_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, kOverlayDepth, 1, 1);
-    redOverlay_ = createSprite(this, numberedName(look_.places.stainPattern, 1), look_.places.designAt, kOverlayDepth, 1, 1);
+    patternLayer_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, {.depth = kPatternDepth});
+    greenOverlay_ = createSprite(this, numberedName(look_.places.pastePattern, 1), look_.places.designAt, {.depth = kOverlayDepth});
+    redOverlay_ = createSprite(this, numberedName(look_.places.stainPattern, 1), look_.places.designAt, {.depth = kOverlayDepth});
     for (kite::Sprite* s : {patternLayer_, greenOverlay_, redOverlay_}) s->setOpacity(0);
 
     yellowLight_ = addChild(kite::ParticleSystem::create("yellowlight1.plist"), kEffectDepth);
@@ -61,7 +60,7 @@ void MehandiCeremony::buildContent() {
                                                  kCheckPointDepth, look_.coneDoneAt);
     checkPoints_->onComplete = [this] { endConePhase(); };
     for (kite::Vec2 at : look_.places.checkPoints) {
-        kite::Sprite* drop = createSprite(this, "Drop.png", at, kOverlayDepth, 1, 1);
+        kite::Sprite* drop = createSprite(this, "Drop.png", at, {.depth = kOverlayDepth});
         drop->setOpacity(0);
         drops_.push_back(drop);
     }
@@ -73,9 +72,9 @@ void MehandiCeremony::buildContent() {
 void MehandiCeremony::createPanel() {
     panelLayer_ = addChild(kite::Layer::create(), kPanelDepth);
     const kite::Vec2 lift{0, -offset_ / 1.2f};
-    pageBackArrow_ = createSprite(panelLayer_, "btn_next.png", kMehandiPageArrows[0] + lift, 1, 1, 1);
+    pageBackArrow_ = createSprite(panelLayer_, "btn_next.png", kMehandiPageArrows[0] + lift, {.depth = 1});
     pageBackArrow_->setFlippedX(true);
-    pageForwardArrow_ = createSprite(panelLayer_, "btn_next.png", kMehandiPageArrows[1] + lift, 1, 1, 1);
+    pageForwardArrow_ = createSprite(panelLayer_, "btn_next.png", kMehandiPageArrows[1] + lift, {.depth = 1});
 }
 
 void MehandiCeremony::createTools() {
@@ -83,8 +82,8 @@ void MehandiCeremony::createTools() {
         const MehandiTool& looks = kMehandiTools[n - 1];
         ToolNodes& t = tool(n);
         t.rest = looks.rest;
-        t.icon = createSprite(panelLayer_, looks.icon, {looks.iconAt.x, looks.iconAt.y - offset_}, 0, 1, 1);
-        t.inHand = createSprite(this, looks.inHand, t.parking(), kToolInHandDepth, 1, 1);
+        t.icon = createSprite(panelLayer_, looks.icon, {looks.iconAt.x, looks.iconAt.y - offset_});
+        t.inHand = createSprite(this, looks.inHand, t.parking(), {.depth = kToolInHandDepth});
     }
     tool(Shower).icon->setOpacity(ToolTray::kUsedUp);
     tool(Towel).icon->setOpacity(ToolTray::kUsedUp);
@@ -98,15 +97,15 @@ void MehandiCeremony::createPicker() {
     pickerLayer_->setPosition(0, kHidden);
     for (int n = 1; n <= kDesigns; ++n) {
         const kite::Vec2 at{kMehandiThumbnailX[(n - 1) % 2], look_.thumbnailY - offset_};
-        kite::Sprite* thumbnail = createSprite(pickerLayer_, numberedName(look_.thumbnailFile, n), at, 0, 1, 1);
+        kite::Sprite* thumbnail = createSprite(pickerLayer_, numberedName(look_.thumbnailFile, n), at);
         if (n > 2) thumbnail->setScale(0.0f);
         thumbnails_[static_cast<size_t>(n - 1)] = thumbnail;
     }
-    pickerForward_ = createSprite(pickerLayer_, "setting_next.png", {739, look_.pickerArrowY}, 0, 1, 1);
-    pickerBack_ = createSprite(pickerLayer_, "setting_next.png", {40, look_.pickerArrowY}, 0, 1, 1);
+    pickerForward_ = createSprite(pickerLayer_, "setting_next.png", {739, look_.pickerArrowY});
+    pickerBack_ = createSprite(pickerLayer_, "setting_next.png", {40, look_.pickerArrowY});
     pickerBack_->setFlippedX(true);
     pickerBack_->setOpacity(150);
-    pickerClose_ = createSprite(pickerLayer_, "setting_close.png", look_.pickerClose, 0, 1, 1);
+    pickerClose_ = createSprite(pickerLayer_, "setting_close.png", look_.pickerClose);
 }
 
 void MehandiCeremony::reSetDraw() {

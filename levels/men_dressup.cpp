@@ -33,7 +33,7 @@ DressupSpec MenDressup::panelsSpec() {
 }
 
 void MenDressup::buildContent() {
-    background_ = createSprite(this, "MD_Bg.png", designCentre(), 0, 1, 1);
+    background_ = createSprite(this, "MD_Bg.png", designCentre());
     createCharacter();
     buildPanels(panelsSpec());
     if (isIphone5) characterLayer_->setScale(kTallCharacterScale);
@@ -42,14 +42,14 @@ void MenDressup::buildContent() {
 void MenDressup::createCharacter() {
     characterLayer_ = addChild(kite::Layer::create(), 0);
     characterLayer_->setPosition(0, 0);
-    createSprite(characterLayer_, "MD_Face.png", kFace, 2, 1, 1);
+    createSprite(characterLayer_, "MD_Face.png", kFace, {.depth = 2});
     kite::Sprite* closedEyes =
-        createSprite(characterLayer_, "GSV_Character3.png", kClosedEyes, 3, kClosedEyesScale, kClosedEyesScale);
+        createSprite(characterLayer_, "GSV_Character3.png", kClosedEyes, {.depth = 3, .scale = kClosedEyesScale});
     closedEyes->setOpacity(0);
     runBlink(closedEyes, 3.5f);
     for (int c = 1; c <= kCategories; ++c) {
         const WornSlot& slot = kWorn.at(static_cast<size_t>(c - 1));
-        kite::Sprite* item = createSprite(characterLayer_, numberedName(kWornPattern, c, slot.firstItem), slot.at, 3, 1, 1);
+        kite::Sprite* item = createSprite(characterLayer_, numberedName(kWornPattern, c, slot.firstItem), slot.at, {.depth = 3});
         item->setVisible(slot.shown);
         worn_.at(static_cast<size_t>(c - 1)) = item;
     }

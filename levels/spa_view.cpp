@@ -34,8 +34,8 @@ void SpaView::buildContent() {
 
     tools_ = std::make_unique<ToolTray>(*this);
     steps_ = std::make_unique<Completion>(spa::kToolCount, [this] { completeSpa(); });
-    soundTimer_ = createSprite(this, "SV_bg.png", kParking, 0, 1, 1);
-    background_ = createSprite(this, "SV_bg.png", centre, 0, 1, 1);
+    soundTimer_ = createSprite(this, "SV_bg.png", kParking);
+    background_ = createSprite(this, "SV_bg.png", centre);
     createCharacter();
     createPanel();
 
@@ -52,64 +52,60 @@ void SpaView::buildContent() {
 }
 
 void SpaView::createCharacter() {
-    face_ = createSprite(this, kSpaFace.file, kSpaFace.at, 0, 1, 1);
-    openEyes_ = createSprite(this, kSpaOpenEyes.file, kSpaOpenEyes.at, kEyesDepth, 1, 1);
-    closedEyes_ = createSprite(this, kSpaClosedEyes.file, kSpaClosedEyes.at, kEyesDepth, 1, 1);
+    face_ = createSprite(this, kSpaFace.file, kSpaFace.at);
+    openEyes_ = createSprite(this, kSpaOpenEyes.file, kSpaOpenEyes.at, {.depth = kEyesDepth});
+    closedEyes_ = createSprite(this, kSpaClosedEyes.file, kSpaClosedEyes.at, {.depth = kEyesDepth});
     startEyeBlink();
 
-    dust_ = createSprite(this, kSpaDust.file, kSpaDust.at, 0, 1, 1);
-    blackDots_ = createSprite(this, kSpaBlackDots.file, kSpaBlackDots.at, 0, 1, 1);
+    dust_ = createSprite(this, kSpaDust.file, kSpaDust.at);
+    blackDots_ = createSprite(this, kSpaBlackDots.file, kSpaBlackDots.at);
     for (size_t i = 0; i < darkParts_.size(); ++i)
         darkParts_[i] = createSprite(this, numberedName(spa::kDarkPartFile, static_cast<int>(i) + 1),
-                                     kSpaDarkParts[i], 0, 1, 1);
+                                     kSpaDarkParts[i]);
     for (size_t i = 0; i < pimples_.size(); ++i)
-        pimples_[i] = createSprite(this, "SV_pimple.png", kSpaPimples[i], 0, 1, 1);
+        pimples_[i] = createSprite(this, "SV_pimple.png", kSpaPimples[i]);
     for (size_t i = 0; i < hairs_.size(); ++i) {
         hairs_[i] = createSprite(this, numberedName("SV_Eyebrow%d.png", static_cast<int>(i) + 1),
-                                 kSpaHairCorners[i], 0, 1, 1);
+                                 kSpaHairCorners[i]);
         hairs_[i]->setAnchor({1, 0});
     }
     for (size_t i = 0; i < drops_.size(); ++i) {
-        drops_[i] = createSprite(this, "Drop.png", kSpaDrops[i], kDropDepth, kDropStartScale,
-                                 kDropStartScale);
+        drops_[i] = createSprite(this, "Drop.png", kSpaDrops[i], {.depth = kDropDepth, .scale = kDropStartScale});
         drops_[i]->setOpacity(0);
     }
     for (size_t i = 0; i < masks_.size(); ++i) {
         masks_[i] = createSprite(this, numberedName("SV_FaceMask%d.png", static_cast<int>(i) + 1),
-                                 kSpaMaskAt, 0, 1, 1);
+                                 kSpaMaskAt);
         masks_[i]->setOpacity(0);
     }
 }
 
 void SpaView::createPanel() {
     const kite::Size design = designSize();
-    panel_ = createSprite(this, "BB_panel.png", {design.width / 2, 0}, kPanelDepth, 1, 1);
+    panel_ = createSprite(this, "BB_panel.png", {design.width / 2, 0}, {.depth = kPanelDepth});
     panel_->setAnchor({0.5f, 0});
     if (isIphone5) {
         // The panel mirrored fills the strip below it on tall screens. It lies behind the
         // panel: the panel picture is taller than that strip, and the mirror must not cover
         // the panel's icons.
-        kite::Sprite* below = createSprite(this, "BB_panel.png", {design.width / 2, -offset_},
-                                           kPanelDepth - 1, 1, 1);
+        kite::Sprite* below = createSprite(this, "BB_panel.png", {design.width / 2, -offset_}, {.depth = kPanelDepth - 1});
         below->setAnchor({0.5f, 0});
         below->setFlippedY(true);
     }
     const kite::Size panel = panel_->contentSize();
-    backArrow_ = createSprite(panel_, "btn_next.png", {50, panel.height + 50}, kArrowDepth, 1, 1);
+    backArrow_ = createSprite(panel_, "btn_next.png", {50, panel.height + 50}, {.depth = kArrowDepth});
     backArrow_->setFlippedX(true);
-    forwardArrow_ = createSprite(panel_, "btn_next.png", {panel.width - 50, panel.height + 50},
-                                 kArrowDepth, 1, 1);
+    forwardArrow_ = createSprite(panel_, "btn_next.png", {panel.width - 50, panel.height + 50}, {.depth = kArrowDepth});
 
     for (int t = 0; t < spa::kToolCount; ++t) {
         const spa::Tool& tool = spa::kTools[static_cast<size_t>(t)];
         const auto i = static_cast<size_t>(t);
-        icons_[i] = createSprite(panel_, tool.icon, tool.iconAt, kIconDepth, 1, 1);
+        icons_[i] = createSprite(panel_, tool.icon, tool.iconAt, {.depth = kIconDepth});
         icons_[i]->setFlippedX(tool.mirrored);
         if (i < bottles_.size()) {
-            bottles_[i] = createSprite(panel_, spa::kBottles[i].file, spa::kBottles[i].at,
-                                       kBottleDepth, 1, 1);
+            bottles_[i] = createSprite(panel_, spa::kBottles[i].file, spa::kBottles[i].at, {.depth = kBottleDepth});
         }
-        inHand_[i] = createSprite(this, tool.inHand, kParking, spa::kInHandDepth, 1, 1);
+        inHand_[i] = createSprite(this, tool.inHand, kParking, {.depth = spa::kInHandDepth});
         addTool(t);
     }
     createParticles();

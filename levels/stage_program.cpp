@@ -15,8 +15,8 @@ constexpr float kGarlandSeconds = 1.0f;
 
 void StageProgram::buildContent() {
     const kite::Vec2 centre = designCentre();
-    background_ = createSprite(this, "S_bg1.png", centre, 0, 1, 1);
-    createSprite(this, "S_Sofa.png", {381, 361}, kStageDepth, 1, 1);
+    background_ = createSprite(this, "S_bg1.png", centre);
+    createSprite(this, "S_Sofa.png", {381, 361}, {.depth = kStageDepth});
     createCouple();
 
     crackersTool_ = createTool("S_Crackers.png", kCrackersToolPlace);
@@ -25,17 +25,16 @@ void StageProgram::buildContent() {
     for (int i = 1; i <= kGarlands; ++i) {
         const size_t k = static_cast<size_t>(i - 1);
         garlandTools_[k] = createTool("S_Vermala.png", kGarlandToolPlaces[k]);
-        garlands_[k] = createSprite(this, numberedName("S_VarMala%d.png", i), kGarlandToolPlaces[k],
-                                    kStageDepth, 0, 0);
+        garlands_[k] = createSprite(this, numberedName("S_VarMala%d.png", i), kGarlandToolPlaces[k], {.depth = kStageDepth, .scale = 0});
     }
     garlandTools_[1]->setFlippedX(true);
 
     showers_ = createCelebrationShowers(this, offset_);
     // Never seen: it loads the cracker pictures the bursts are given.
-    crackerHolder_ = createSprite(this, "Cracker1.png", {100000, 100000}, -2, 1, 1);
+    crackerHolder_ = createSprite(this, "Cracker1.png", {100000, 100000}, {.depth = -2});
 
-    cameraInUse_ = createSprite(this, "S_UseCamera1.png", kCameraAway, kCameraDepth, 1, 1);
-    cameraFlash_ = createSprite(this, "S_CameraClick.png", centre, kCameraDepth, 0, 0);
+    cameraInUse_ = createSprite(this, "S_UseCamera1.png", kCameraAway, {.depth = kCameraDepth});
+    cameraFlash_ = createSprite(this, "S_CameraClick.png", centre, {.depth = kCameraDepth, .scale = 0});
 
     createMenuButton();
     createCameraButton();
@@ -45,19 +44,19 @@ void StageProgram::buildContent() {
 // The couple moves after a pause drawn once for this visit; the groom blinks with his own.
 void StageProgram::createCouple() {
     using namespace kite::act;
-    couple_ = createSprite(this, "S_Character1.png", {377, 434}, kStageDepth, 1, 1);
+    couple_ = createSprite(this, "S_Character1.png", {377, 434}, {.depth = kStageDepth});
     couple_->runAction(repeatForever(
         sequence(delay(randomIn(2, 5)), animate({"S_Character2.png", "S_Character1.png"}, 0.2f))));
-    groomBlink_ = createSprite(couple_, "Main_Boy-Eb.png", {518, 697}, kStageDepth, 1, 1);
+    groomBlink_ = createSprite(couple_, "Main_Boy-Eb.png", {518, 697}, {.depth = kStageDepth});
     groomBlink_->setOpacity(0);
     runBlink(groomBlink_, randomIn(2, 6));
 }
 
 // A tool standing on a plate.
 kite::Sprite* StageProgram::createTool(const char* file, kite::Vec2 at) {
-    kite::Sprite* tool = createSprite(this, file, at, kStageDepth, 1, 1);
+    kite::Sprite* tool = createSprite(this, file, at, {.depth = kStageDepth});
     const kite::Size size = tool->contentSize();
-    createSprite(tool, "Plate.png", {size.width / 2, size.height / 2}, -1, 1, 1);
+    createSprite(tool, "Plate.png", {size.width / 2, size.height / 2}, {.depth = -1});
     tool->setTag(0);
     return tool;
 }

@@ -35,15 +35,15 @@ std::vector<std::string> blinkFrames(const char* open, const char* closed) {
 
 void WeddingView::buildContent() {
     const kite::Vec2 centre = designCentre();
-    background_ = createSprite(this, "WV_Bg_1.png", centre, 0, 1, 1);
+    background_ = createSprite(this, "WV_Bg_1.png", centre);
     createCouple();
-    item1a_ = createSprite(this, "WV_Use_1_Item_1.png", kItem1aPlace, 0, 1, 1);
-    item1b_ = createSprite(this, "WV_Use_1_Item_2.png", kItem1bPlace, 0, 1, 1);
-    item2_ = createSprite(this, "WV_Use_2_Item_1.png", kItem2Place, 0, 1, 1);
-    pop3_ = createSprite(this, "WV_Use_3_Item_1.png", centre, kPopDepth, 1, 1);
-    item4_ = createSprite(this, "WV_Use_4_Item_1.png", kItem4Place, 0, 1, 1);
-    item5_ = createSprite(this, "WV_Use_5_Item_1.png", kItem5Place, 0, 1, 1);
-    pop6_ = createSprite(this, "WV_Use_6_Item_1.png", centre, kPopDepth, 1, 1);
+    item1a_ = createSprite(this, "WV_Use_1_Item_1.png", kItem1aPlace);
+    item1b_ = createSprite(this, "WV_Use_1_Item_2.png", kItem1bPlace);
+    item2_ = createSprite(this, "WV_Use_2_Item_1.png", kItem2Place);
+    pop3_ = createSprite(this, "WV_Use_3_Item_1.png", centre, {.depth = kPopDepth});
+    item4_ = createSprite(this, "WV_Use_4_Item_1.png", kItem4Place);
+    item5_ = createSprite(this, "WV_Use_5_Item_1.png", kItem5Place);
+    pop6_ = createSprite(this, "WV_Use_6_Item_1.png", centre, {.depth = kPopDepth});
     for (kite::Sprite* item : {item1a_, item1b_, item2_, item4_, item5_}) item->setOpacity(0);
     pop3_->setScale(0);
     pop6_->setScale(0);
@@ -59,20 +59,20 @@ void WeddingView::buildContent() {
 
 void WeddingView::createCouple() {
     using namespace kite::act;
-    bride_ = createSprite(this, "WV_Girl_1.png", {519, 476}, 0, 1, 1);
+    bride_ = createSprite(this, "WV_Girl_1.png", {519, 476});
     bride_->runAction(repeatForever(animate(blinkFrames("WV_Girl_1.png", "WV_Girl_2.png"), kFrameSeconds)));
-    groom_ = createSprite(this, "WV_Boy_1.png", {210, 549}, 0, 1, 1);
+    groom_ = createSprite(this, "WV_Boy_1.png", {210, 549});
     groom_->runAction(repeatForever(animate(blinkFrames("WV_Boy_1.png", "WV_Boy_2.png"), kFrameSeconds)));
 }
 
 void WeddingView::createHavan() {
-    createSprite(this, "WV_Havan_2.png", {371, 253 - offset_}, 0, 1, 1);
-    kite::Sprite* fire = createSprite(this, "WV_Havan_Fire_1.png", {344, 299 - offset_}, 0, 1, 1);
+    createSprite(this, "WV_Havan_2.png", {371, 253 - offset_});
+    kite::Sprite* fire = createSprite(this, "WV_Havan_Fire_1.png", {344, 299 - offset_});
     fire->setAnchor({0.5f, 0});
     std::vector<std::string> flames;
     for (int i = 1; i <= kFireFrames; ++i) flames.push_back(numberedName("WV_Havan_Fire_%d.png", i));
     fire->runAction(kite::act::repeatForever(kite::act::animate(std::move(flames), kFrameSeconds)));
-    createSprite(this, "WV_Havan_1.png", {371, 253 - offset_}, 0, 1, 1);
+    createSprite(this, "WV_Havan_1.png", {371, 253 - offset_});
 }
 
 // The close-up over a dimmed scene: the forehead, the tika beneath a copy of the forehead
@@ -81,17 +81,17 @@ void WeddingView::createHavan() {
 void WeddingView::createPopup() {
     const kite::Vec2 centre = designCentre();
     popupLayer_ = addChild(kite::Layer::create(), kPopDepth);
-    kite::Sprite* dimmer = createSprite(popupLayer_, "WV_Bg_1.png", centre, 0, 3, 3);
+    kite::Sprite* dimmer = createSprite(popupLayer_, "WV_Bg_1.png", centre, {.scale = 3});
     dimmer->setOpacity(150);
     dimmer->setColor({0, 0, 0});
-    kite::Sprite* closeUp = createSprite(popupLayer_, "WV_Popup_Item_1.png", centre, 0, 1, 1);
-    createSprite(popupLayer_, "WV_Popup_Tika.png", {386, 768}, 0, 1, 1);
+    kite::Sprite* closeUp = createSprite(popupLayer_, "WV_Popup_Item_1.png", centre);
+    createSprite(popupLayer_, "WV_Popup_Tika.png", {386, 768});
     tikaCanvas_ = std::make_unique<PaintCanvas>(
         *popupLayer_, PaintCanvasSpec{.targetDepth = 0, .brushScale = 2.0f, .brushBlend = kClearUnderBrush});
     tikaCanvas_->setSnapshotNodes({closeUp});
     tikaCanvas_->snapshot();
-    createSprite(popupLayer_, "WV_Popup_Item_2.png", centre, 0, 1, 1);
-    createSprite(popupLayer_, "WV_Popup_Item_2.png", centre, 0, 1, 1);
+    createSprite(popupLayer_, "WV_Popup_Item_2.png", centre);
+    createSprite(popupLayer_, "WV_Popup_Item_2.png", centre);
     tikaPoints_ = std::make_unique<CheckPoints>(*popupLayer_, "brush.png", kTikaPointPlaces, 0, kTikaPoints);
     tikaPoints_->onComplete = [this] { revealTika(); };
     popupLayer_->setPosition(kPopupAway);
@@ -99,16 +99,16 @@ void WeddingView::createPopup() {
 
 void WeddingView::createBottomPanel() {
     const kite::Size design = designSize();
-    bottomPanel_ = createSprite(this, "BB_panel.png", {design.width / 2, -offset_}, kPanelDepth, 1, 1);
+    bottomPanel_ = createSprite(this, "BB_panel.png", {design.width / 2, -offset_}, {.depth = kPanelDepth});
     bottomPanel_->setAnchor({0.5f, 0});
     if (isIphone5) {
-        kite::Sprite* lower = createSprite(this, "BB_panel.png", {design.width / 2, -60}, 1, 1, 1);
+        kite::Sprite* lower = createSprite(this, "BB_panel.png", {design.width / 2, -60}, {.depth = 1});
         lower->setFlippedY(true);
     }
     const kite::Vec2 start = bottomPanel_->position() + kStartOnPanel;
     for (int k = 0; k < kTools; ++k) {
-        plates_[static_cast<size_t>(k)] = createSprite(this, "WV_PanelPlate.png", start, kPanelDepth, 1, 1);
-        kite::Sprite* tool = createSprite(this, numberedName("WV_PanelTool_%d.png", k + 1), start, kPanelDepth, 1, 1);
+        plates_[static_cast<size_t>(k)] = createSprite(this, "WV_PanelPlate.png", start, {.depth = kPanelDepth});
+        kite::Sprite* tool = createSprite(this, numberedName("WV_PanelTool_%d.png", k + 1), start, {.depth = kPanelDepth});
         tool->setAnchor({0.5f, 0.2f});
         tools_[static_cast<size_t>(k)] = tool;
         const bool dragged = k == 0 || k == 1 || k == 4;

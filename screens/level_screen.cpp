@@ -15,22 +15,22 @@ void LevelScreen::buildContent() {
     const Size design = designSize();
     const Vec2 centre = designCentre();
 
-    background_ = createSprite(this, "Level_bg.png", centre, 0, 1, 1);
-    loadingOverlay_ = createSprite(this, "Loading_Bg1.png", centre, 15, 1, 1);
+    background_ = createSprite(this, "Level_bg.png", centre);
+    loadingOverlay_ = createSprite(this, "Loading_Bg1.png", centre, {.depth = 15});
     loadingOverlay_->setScale(0);
     for (int i = 0; i < kLevelCount; ++i) {
         const std::string file = numberedName("Level%d.png", i + 1);
-        levelPictures_[i] = createSprite(this, file, kPicturePosition, 0, 1, 1);
+        levelPictures_[i] = createSprite(this, file, kPicturePosition);
         levelPictures_[i]->setScale(i == 0 ? 1.0f : 0.0f);
     }
-    nextButton_ = createSprite(this, "setting_next.png", kNextButtonPlace, 0, 1, 1);
-    previousButton_ = createSprite(this, "setting_next.png", kPreviousButtonPlace, 0, 1, 1);
+    nextButton_ = createSprite(this, "setting_next.png", kNextButtonPlace);
+    previousButton_ = createSprite(this, "setting_next.png", kPreviousButtonPlace);
     previousButton_->setFlippedX(true);
 
     if (whichLevel >= 1 && whichLevel <= kLevelCount) showReturningLevel();
     pages_.showEnds(previousButton_, nextButton_);
 
-    homeButton_ = createSprite(this, "home.png", {70, design.height - 70 + offset_}, 0, 1, 1);
+    homeButton_ = createSprite(this, "home.png", {70, design.height - 70 + offset_});
     const float angle1 = randomIn(1.0f, 5.0f);
     const float time1 = randomIn(1.0f, 2.0f);
     const float angle2 = randomIn(1.0f, 5.0f);

@@ -22,45 +22,45 @@ ActionPtr randomSwing(float maxAngle, float minTime, float timeSpan) {
 
 void MainScreen::buildContent() {
     whichLevel = 0;
-    background_ = createSprite(this, "MS_bg.png", designCentre(), 0, 1, 1);
+    background_ = createSprite(this, "MS_bg.png", designCentre());
     buildCharacter();
     buildButtons();
     if (Music != 1) Engine::current().audio().setMusicVolume(0.0f);
 }
 
 void MainScreen::buildCharacter() {
-    character_ = createSprite(this, "S_Character1.png", {377, 434}, 2, 1, 1);
+    character_ = createSprite(this, "S_Character1.png", {377, 434}, {.depth = 2});
     character_->runAction(act::repeatForever(act::sequence(
         act::delay(randomIn(2.0f, 5.0f)),
         act::animate({"S_Character2.png", "S_Character1.png"}, 0.2f))));
 
-    eyeOverlay_ = createSprite(character_, "Main_Boy-Eb.png", {518, 697}, 2, 1, 1);
+    eyeOverlay_ = createSprite(character_, "Main_Boy-Eb.png", {518, 697}, {.depth = 2});
     eyeOverlay_->setOpacity(0);
     runBlink(eyeOverlay_, randomIn(2.0f, 6.0f));
 
     positions_[1] = {538, 454};
     positions_[2] = {320, 462};
-    garland1_ = createSprite(this, "S_VarMala1.png", positions_[1], 2, 1, 1);
-    garland2_ = createSprite(this, "S_VarMala2.png", positions_[2], 2, 1, 1);
+    garland1_ = createSprite(this, "S_VarMala1.png", positions_[1], {.depth = 2});
+    garland2_ = createSprite(this, "S_VarMala2.png", positions_[2], {.depth = 2});
 }
 
 void MainScreen::buildButtons() {
     // Play drops in from above the top left with a spring, and pulses now and then.
-    playButton_ = createSprite(this, "MS_play-button.png", {60, 1190 + offset_}, 7, 1, 1);
+    playButton_ = createSprite(this, "MS_play-button.png", {60, 1190 + offset_}, {.depth = 7});
     playButton_->runAction(act::elasticOut(act::jumpTo(0.8f, kPlayButtonPlace, 50, 1), 0.8f));
     playButton_->runAction(act::repeatForever(act::sequence(
         act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f),
         act::rotateTo(0.2f, -5), act::rotateTo(0.2f, 5), act::rotateTo(0.2f, 0),
         act::delay(randomIn(5.0f, 8.0f)))));
 
-    moreAppsButton_ = createSprite(this, "more-appss.png", {318, 82}, 5, 1, 1);
+    moreAppsButton_ = createSprite(this, "more-appss.png", {318, 82}, {.depth = 5});
     moreAppsButton_->runAction(act::repeatForever(randomSwing(5.0f, 1.0f, 1.0f)));
 
-    rateUsButton_ = createSprite(this, "rate-us.png", {418, 82}, 5, 1, 1);
+    rateUsButton_ = createSprite(this, "rate-us.png", {418, 82}, {.depth = 5});
     rateUsButton_->runAction(act::repeatForever(randomSwing(5.0f, 0.5f, 0.5f)));
 
     soundButton_ = createSprite(this, Music == 1 ? "Sound-On.png" : "Sound-OFF.png",
-                                designCentre(), 0, 1, 1);
+                                designCentre());
     soundButton_->setPosition(518, 82);
     soundButton_->setDepth(5);
     soundButton_->runAction(act::repeatForever(

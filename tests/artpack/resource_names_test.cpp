@@ -9,7 +9,7 @@ using namespace artpack;
 TEST(QuotedNames, FindsResourceNamesOnly) {
     struct Case { const char* text; std::vector<std::string> names; };
     const Case cases[] = {
-        {R"(createSprite(this, "H_BG.png", p, 0, 1, 1);)", {"H_BG.png"}},
+        {R"(createSprite(this, "H_BG.png", p);)", {"H_BG.png"}},
         {R"(playSFX("Good Job.mp3"); log("done"); )", {"Good Job.mp3"}},
         {R"(format("HM_Mehandi%d.png", n) "Moeny%d.plist")", {"HM_Mehandi%d.png", "Moeny%d.plist"}},
         {R"(ends_with(".png") "dir/a.png" "say \"x.png\"")", {}},

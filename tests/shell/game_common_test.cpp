@@ -20,17 +20,17 @@ struct LaunchedGame : ::testing::Test {
 };
 
 TEST_F(LaunchedGame, CreateSpritePlacesAndScales) {
-    kite::Sprite* s = createSprite(layer(), "home.png", {10, 20}, -3, 0.5f, 2.0f);
+    kite::Sprite* s = createSprite(layer(), "home.png", {10, 20}, {.depth = -3, .scale = 0.5f});
     EXPECT_EQ(s->parent(), layer());
     EXPECT_EQ(s->depth(), -3);
     EXPECT_EQ(s->position(), kite::Vec2(10, 20));
     EXPECT_FLOAT_EQ(s->scaleX(), 0.5f);
-    EXPECT_FLOAT_EQ(s->scaleY(), 2.0f);
+    EXPECT_FLOAT_EQ(s->scaleY(), 0.5f);
     EXPECT_EQ(s->pictureName(), "home.png");
 }
 
 TEST_F(LaunchedGame, TapEffectBouncesFromTheCurrentScale) {
-    kite::Sprite* s = createSprite(layer(), "home.png", {10, 20}, 0, 0.5f, 0.5f);
+    kite::Sprite* s = createSprite(layer(), "home.png", {10, 20}, {.scale = 0.5f});
     TapEffect(s);
     game.run(0.2f);
     EXPECT_NEAR(s->scale(), 0.6f, 1e-4f);

@@ -26,7 +26,7 @@ public:
 protected:
     void buildContent() override {
         const kite::Size design = designSize();
-        background_ = createSprite(this, "Level_bg.png", {design.width / 2, design.height / 2}, 0, 1, 1);
+        background_ = createSprite(this, "Level_bg.png", {design.width / 2, design.height / 2});
         createMenuButton();
         createNextButton();
         revealNext();

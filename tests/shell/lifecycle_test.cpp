@@ -79,7 +79,7 @@ TEST(Lifecycle, BackgroundPausesAndMutesForegroundRestoresWithSoundOn) {
 TEST(Lifecycle, ActionsStopWhileInTheBackground) {
     GameHarness game;
     game.launch();
-    kite::Sprite* s = createSprite(game.layer(), "home.png", {0, 0}, 0, 1, 1);
+    kite::Sprite* s = createSprite(game.layer(), "home.png", {0, 0});
     s->runAction(kite::act::moveTo(1.0f, {100, 0}));
     game.engine().enterBackground();
     game.run(2.0f);

@@ -24,8 +24,8 @@ public:
 protected:
     void buildContent() override {
         const kite::Size design = designSize();
-        this->background_ = createSprite(this, "Level_bg.png", {design.width / 2, design.height / 2}, 0, 1, 1);
-        target = createSprite(this, "home.png", kTargetPosition, 1, 1, 1);
+        this->background_ = createSprite(this, "Level_bg.png", {design.width / 2, design.height / 2});
+        target = createSprite(this, "home.png", kTargetPosition, {.depth = 1});
     }
     void touchBegan(const kite::Touch&) override {
         began.push_back(this->touchPoint_);

@@ -33,8 +33,8 @@ struct TrayScene {
     TrayScene() {
         game.launch();
         layer = game.layer();
-        icon = createSprite(layer, "home.png", kIconAt, 50, 1, 1);
-        hand = createSprite(layer, "home.png", {0, 0}, 50, 1, 1);
+        icon = createSprite(layer, "home.png", kIconAt, {.depth = 50});
+        hand = createSprite(layer, "home.png", {0, 0}, {.depth = 50});
         tray = std::make_unique<ToolTray>(*layer);
     }
     int addTool(ToolSpec spec) {
@@ -183,7 +183,7 @@ TEST(ToolTray, IconsInAMovedPanelAreHitWhereTheyShow) {
     TrayScene s;
     kite::Node* panel = s.layer->addChild(kite::Layer::create(), 60);
     panel->setPosition(0, -500);
-    kite::Sprite* icon = createSprite(panel, "home.png", {200, 650}, 0, 1, 1);   // shows at (200, 150)
+    kite::Sprite* icon = createSprite(panel, "home.png", {200, 650});   // shows at (200, 150)
     const int tool = s.addTool({.icon = icon, .inHand = s.hand});
     EXPECT_EQ(s.tray->pickAt({200, 650}), 0);
     EXPECT_EQ(s.tray->pickAt({200, 150}), tool);
@@ -192,7 +192,7 @@ TEST(ToolTray, IconsInAMovedPanelAreHitWhereTheyShow) {
 TEST(ToolTray, APickWhileAnotherToolIsHeldReleasesThatOne) {
     TrayScene s;
     const int first = s.addTool({.icon = s.icon, .inHand = s.hand, .whileHeld = IconWhileHeld::Hidden});
-    kite::Sprite* secondIcon = createSprite(s.layer, "home.png", {500, 150}, 50, 1, 1);
+    kite::Sprite* secondIcon = createSprite(s.layer, "home.png", {500, 150}, {.depth = 50});
     const int second = s.addTool({.icon = secondIcon});
     s.tray->pick(first);
     EXPECT_EQ(s.tray->pickAt({500, 150}), second);
