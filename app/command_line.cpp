@@ -39,6 +39,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") { line.help = true; continue; }
+        if (arg == "--levels") { line.levels = true; continue; }
         if (arg == "--headless") { line.headless = true; continue; }
         if (arg == "--verbose") { line.verbose = true; continue; }
         if (arg == "--draw-every-frame") { line.drawEveryFrame = true; continue; }
@@ -79,7 +80,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             line.seed = *seed;
         }
     }
-    if (line.help) return result;
+    if (line.help || line.levels) return result;
     if (line.headless && line.script.empty() && line.monkey == 0)
         return fail("--headless needs --script FILE or --monkey N");
     if (!line.headless && !line.script.empty()) return fail("--script needs --headless");
@@ -102,6 +103,8 @@ std::string commandLineUsage() {
            "               [--verbose]\n"
            "       wedding --headless --monkey N [--seed S] [--trace FILE] [--window WxH]\n"
            "               [--assets DIR] [--settings FILE] [--verbose]\n"
+           "       wedding --levels\n"
+           "  --levels         print the level table, one level a line: number, card, next level\n"
            "  --headless       run a script on a simulated clock instead of opening the window\n"
            "  --script FILE    the script to run (see README, \"Running headless\")\n"
            "  --monkey N       N seeded random events over every scene, checked after each\n"

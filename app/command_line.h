@@ -7,6 +7,7 @@
 //             [--verbose]
 //     wedding --headless --monkey N [--seed S] [--trace FILE] [--window WxH] [--assets DIR]
 //             [--settings FILE] [--verbose]
+//     wedding --levels
 //
 //     CommandLineResult parsed = parseCommandLine({argv + 1, argv + argc});
 //     if (!parsed.error.empty()) { std::cerr << parsed.error << '\n' << commandLineUsage(); return 2; }
@@ -20,6 +21,7 @@
 
 struct CommandLine {
     bool help = false;           // --help: print the usage and stop
+    bool levels = false;         // --levels: print the level table and stop
     bool headless = false;       // --headless: the script runner instead of the window
     bool verbose = false;        // --verbose: the debug log on stderr too
     std::string script;          // --script FILE (headless only, required there)

@@ -65,8 +65,8 @@ kite::ContextAttributes GameApplication::contextAttributes() const {
 }
 
 std::string gameStateProblem() {
-    if (whichLevel < 0 || whichLevel > kLevelCount)
-        return "whichLevel " + std::to_string(whichLevel) + " out of 0.." + std::to_string(kLevelCount);
+    if (whichLevel < 0 || whichLevel > levelCount())
+        return "whichLevel " + std::to_string(whichLevel) + " out of 0.." + std::to_string(levelCount());
     if (Music != 0 && Music != 1) return "Music " + std::to_string(Music) + " is neither 0 nor 1";
     return {};
 }

@@ -1,10 +1,15 @@
-// The level table: level numbers 1..11 to the scene makers of the level scenes, and the
-// wiring of the game's navigation to it and to the two screens.
+// The level table: every level's number, scene, card on the level screen and next level,
+// and the wiring of the game's navigation to it and to the two screens. Adding a level is
+// a row here and its own files (README, "Adding a level").
 #pragma once
 
 #include "common/navigation.h"
 
-// The maker of level `number`; null outside 1..11 or while the level is not built.
+#include <span>
+
+std::span<const LevelEntry> levelTable();
+
+// The maker of level `number`; null outside the table.
 SceneMaker levelSceneMaker(int number);
 
 // Installs the main screen, the level screen and this table as the game's navigation.

@@ -4,6 +4,7 @@
 #include "common/bridge_class.h"
 #include "app/command_line.h"
 #include "app/game_application.h"
+#include "app/level_table.h"
 #include "app/settings_location.h"
 #include "core/file_io.h"
 #include "common/game_common.h"
@@ -177,6 +178,11 @@ int main(int argc, char** argv) {
     }
     if (parsed.line.help) {
         std::cout << commandLineUsage();
+        return 0;
+    }
+    if (parsed.line.levels) {
+        for (const LevelEntry& level : levelTable())
+            std::cout << level.number << ' ' << level.card << ' ' << level.next << '\n';
         return 0;
     }
     if (parsed.line.headless) return parsed.line.monkey > 0 ? runMonkey(parsed.line) : runHeadless(parsed.line);

@@ -4,6 +4,7 @@
 // bowl) over the characters.
 #include "app/scene_roads.h"
 
+#include "app/level_table.h"
 #include "levels/dressup_view.h"
 #include "levels/hand_mehandi.h"
 #include "levels/leg_mehandi.h"
@@ -40,21 +41,31 @@ void traceHenna(std::ostream& s, const MehandiLook& look) {
     s << "up " << last.x << ' ' << last.y << "\nwait 1.2\n";
 }
 
-// What the level needs before the zigzag and the panel taps do anything.
+// What a level needs before the zigzag and the panel taps do anything, by its scene; the
+// levels not named here need nothing.
+struct WarmUp {
+    SceneMaker scene;
+    void (*play)(std::ostream& s);
+};
+constexpr WarmUp kWarmUps[] = {
+    {&HandMehandi::createScene, [](std::ostream& s) { traceHenna(s, HandMehandi::kLook); }},
+    {&LegMehandi::createScene, [](std::ostream& s) { traceHenna(s, LegMehandi::kLook); }},
+    {&MakeupView::createScene,
+     [](std::ostream& s) {
+         tapAt(s, offsetPlace(MakeupView::kCategoryTable[0].button), 1.1f);
+         tapAt(s, MakeupView::kItemSlots[0], 0.5f);
+     }},
+    {&DressupView::createScene,
+     [](std::ostream& s) {
+         tapAt(s, DressupView::kCategoryPositions[0], 1.1f);
+         tapAt(s, DressupView::kSlots[1], 0.5f);
+     }},
+};
+
 void warmUp(std::ostream& s, int level) {
-    switch (level) {
-    case 4: traceHenna(s, HandMehandi::kLook); break;
-    case 5: traceHenna(s, LegMehandi::kLook); break;
-    case 7:
-        tapAt(s, offsetPlace(MakeupView::kCategoryTable[0].button), 1.1f);
-        tapAt(s, MakeupView::kItemSlots[0], 0.5f);
-        break;
-    case 8:
-        tapAt(s, DressupView::kCategoryPositions[0], 1.1f);
-        tapAt(s, DressupView::kSlots[1], 0.5f);
-        break;
-    default: break;
-    }
+    const SceneMaker scene = levelSceneMaker(level);
+    for (const WarmUp& w : kWarmUps)
+        if (w.scene == scene) w.play(s);
 }
 
 } // namespace

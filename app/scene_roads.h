@@ -4,8 +4,8 @@
 // middle of the scene, taps on the right-hand panel where the levels keep their items, and
 // a rest.
 //
-//     for (int level = 1; level <= kLevelCount; ++level)
-//         if (levelSceneMaker(level)) run(sceneRoad(level, shotFolder + std::to_string(level)));
+//     for (const LevelEntry& level : levelTable())
+//         run(sceneRoad(level.number, shotFolder + std::to_string(level.number)));
 #pragma once
 
 #include <string>

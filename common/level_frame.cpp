@@ -94,9 +94,9 @@ void LevelFrame::leave(const LevelExit& exit, kite::Sprite* button) {
 }
 
 void LevelFrame::goTo(const LevelExit& exit) {
-    if (exit.level == 0) {
+    if (exit.to == ExitTo::LevelScreen) {
         goToLevelScreen(exit.fadeSeconds);
-    } else if (!startLevel(exit.level, exit.fadeSeconds)) {
+    } else if (!startNextLevel(exit.fadeSeconds)) {
         // No scene to go to (one line logged): the level stays, and so do its buttons.
         leaving_ = false;
     }

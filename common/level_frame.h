@@ -8,7 +8,7 @@
 //         .menu = {.place = {.x = 60}},
 //         .next = {.place = {.x = 60, .fromRight = true}},
 //         .menuExit = {.advertisement = true, .press = ExitPress::Bounce},
-//         .nextExit = {.advertisement = true, .nextSound = true, .level = 2, .fadeSeconds = 1},
+//         .nextExit = {.advertisement = true, .nextSound = true, .to = ExitTo::NextLevel, .fadeSeconds = 1},
 //         .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f},
 //     };
 //     createMenuButton(); createNextButton();     // in buildContent, where they belong
@@ -56,6 +56,9 @@ enum class ExitPress {
 // out, through its busy test).
 enum class ExitWait { None, Background, Button };
 
+// Where an exit leads: the next level is the running level's next in the level table.
+enum class ExitTo { LevelScreen, NextLevel };
+
 // One exit, carried out in this order: the next sound when it comes first, the
 // advertisement, the next sound, the input hold, the click, the press, stopping every
 // effect, then leaving (at once, or after the wait, or after the squeeze).
@@ -68,7 +71,7 @@ struct LevelExit {
     bool stopAllEffects = false;
     ExitWait wait = ExitWait::None;
     float waitSeconds = 0.5f;
-    int level = 0;                          // 0 = the level screen, else that level
+    ExitTo to = ExitTo::LevelScreen;
     float fadeSeconds = 0.0f;               // 0 = no transition
 };
 

@@ -1,6 +1,8 @@
 // The wired navigation: the app's scene makers, looked up when a scene asks to leave.
 #include "common/navigation.h"
 
+#include "common/game_common.h"
+
 namespace {
 Navigation wired;
 
@@ -15,6 +17,19 @@ void replaceWith(SceneMaker maker, const char* what, float fadeSeconds) {
 
 void setNavigation(const Navigation& navigation) { wired = navigation; }
 
+int levelCount() { return static_cast<int>(wired.levels.size()); }
+
+const LevelEntry* findLevel(int number) {
+    if (number < 1 || number > levelCount()) return nullptr;
+    return &wired.levels[static_cast<size_t>(number - 1)];
+}
+
+int levelNumberOf(SceneMaker scene) {
+    for (const LevelEntry& level : wired.levels)
+        if (level.scene == scene) return level.number;
+    return 0;
+}
+
 void goToMainScreen(float fadeSeconds) { replaceWith(wired.mainScreen, "the main screen", fadeSeconds); }
 
 void goToLevelScreen(float fadeSeconds) {
@@ -22,12 +37,15 @@ void goToLevelScreen(float fadeSeconds) {
 }
 
 bool startLevel(int number, float fadeSeconds) {
-    if (number < 1 || number > kLevelCount) return false;
-    const SceneMaker maker = wired.level != nullptr ? wired.level(number) : nullptr;
-    if (maker == nullptr) {
-        kite::log("level %d is not built yet", number);
-        return false;
-    }
-    kite::Engine::current().replaceScene(maker(), fadeSeconds);
+    const LevelEntry* level = findLevel(number);
+    if (level == nullptr) return false;
+    // The level's number is in place before its scene is made and set up.
+    whichLevel = level->number;
+    kite::Engine::current().replaceScene(level->scene(), fadeSeconds);
     return true;
+}
+
+bool startNextLevel(float fadeSeconds) {
+    const LevelEntry* level = findLevel(whichLevel);
+    return level != nullptr && startLevel(level->next, fadeSeconds);
 }

@@ -57,7 +57,9 @@ struct SceneValues {
     static constexpr int kReadsLevel = -1;
 
     const char* className;        // also the scene's name in the trace
-    int whichLevel;               // written into whichLevel at set-up; kReadsLevel = left alone
+    // Written into whichLevel at set-up; kReadsLevel = left alone (a level's number is
+    // written by the level table as it starts the level).
+    int whichLevel = kReadsLevel;
     float registrationDelay;      // seconds until touches and the back key are taken
     InputHold inputHold;
     float backgroundStretch;      // background's Y scale on the tall-screen profile

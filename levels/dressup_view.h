@@ -14,7 +14,7 @@
 class DressupView : public SceneOf<DressupView, DressupLevel> {
 public:
     static constexpr SceneValues kValues{
-        .className = "DressupView", .whichLevel = 8, .registrationDelay = 2.0f,
+        .className = "DressupView", .registrationDelay = 2.0f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.0f, true)};
@@ -22,7 +22,7 @@ public:
         .menu = {.place = {.x = 280}, .tallPlace = TopPlace{.x = 60}},
         .next = {.place = {.x = 60, .fromRight = true}, .tallPlace = TopPlace{.x = 100, .fromRight = true}},
         .menuExit = {.stopAllEffects = true},
-        .nextExit = {.nextSound = true, .level = 9, .fadeSeconds = 1.0f},
+        .nextExit = {.nextSound = true, .to = ExitTo::NextLevel, .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseSeconds = 1.0f}};
 
     static constexpr kite::Vec2 kHeadLayer{-10, 360};

@@ -13,13 +13,13 @@
 class GhodiView : public SceneOf<GhodiView, LevelFrame> {
 public:
     static constexpr SceneValues kValues{
-        .className = "GhodiView", .whichLevel = 9, .registrationDelay = 2.0f,
+        .className = "GhodiView", .registrationDelay = 2.0f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.32f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.5f, false)};
     static constexpr LevelChrome kChrome{
         .menuExit = {.press = ExitPress::Squeeze, .fadeSeconds = 1.0f},
-        .nextExit = {.nextSound = true, .press = ExitPress::Squeeze, .level = 10,
+        .nextExit = {.nextSound = true, .press = ExitPress::Squeeze, .to = ExitTo::NextLevel,
                      .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 1.1f, .pulseSeconds = 0.2f}};
 

@@ -8,7 +8,7 @@
 class Haldi : public SceneOf<Haldi, HaldiCeremony> {
 public:
     static constexpr SceneValues kValues{
-        .className = "Haldi", .whichLevel = 2, .registrationDelay = 2.0f,
+        .className = "Haldi", .registrationDelay = 2.0f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
         .touchEndFormat = "Dumy[%d]->setPosition(Vec2(%0.2f, %0.2f));",
         .backKey = BackKey::toLevelScreen(0.5f, false)};

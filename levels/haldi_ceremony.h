@@ -41,10 +41,10 @@ struct HaldiLook {
 };
 
 // The ceremony's menu and next buttons; `advertisements`: both ask the host for an ad first.
-constexpr LevelChrome haldiChrome(bool advertisements, int nextLevel) {
+constexpr LevelChrome haldiChrome(bool advertisements) {
     return {.menuExit = {.advertisement = advertisements},
             .nextExit = {.advertisement = advertisements, .nextSound = true,
-                         .level = nextLevel, .fadeSeconds = 1.0f},
+                         .to = ExitTo::NextLevel, .fadeSeconds = 1.0f},
             .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f}};
 }
 

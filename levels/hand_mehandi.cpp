@@ -13,9 +13,9 @@ const LevelChrome HandMehandi::kChrome{
     .menu = {.place = {.x = 60}, .depth = 19},
     .next = {.place = {.x = 700}, .depth = 19},
     .menuExit = {.advertisement = true, .holdSeconds = 2.0f, .wait = ExitWait::Background,
-                 .waitSeconds = 0.5f, .level = 0, .fadeSeconds = 1.0f},
+                 .waitSeconds = 0.5f, .fadeSeconds = 1.0f},
     .nextExit = {.advertisement = true, .nextSound = true, .holdSeconds = 2.0f,
-                 .wait = ExitWait::Background, .waitSeconds = 0.5f, .level = 5, .fadeSeconds = 1.0f},
+                 .wait = ExitWait::Background, .waitSeconds = 0.5f, .to = ExitTo::NextLevel, .fadeSeconds = 1.0f},
     .reveal = {.style = RevealStyle::GrowIn, .pulseSeconds = 0.2f},
 };
 

@@ -7,7 +7,7 @@
 class HandMehandi : public SceneOf<HandMehandi, MehandiCeremony> {
 public:
     static constexpr SceneValues kValues{
-        .className = "HandMehandi", .whichLevel = 4, .registrationDelay = 0.2f,
+        .className = "HandMehandi", .registrationDelay = 0.2f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
         .touchEndFormat = "Bubble[%d]->setPosition(Vec2(%0.2f,%0.2f));",
         .backKey = BackKey::toLevelScreen(0.5f, true)};

@@ -10,9 +10,9 @@ const LevelChrome LegMehandi::kChrome{
     .menu = {.place = {.x = 60}, .depth = 20},
     .next = {.place = {.x = 100, .fromRight = true}, .depth = 20},
     .menuExit = {.advertisement = true, .holdSeconds = 2.0f, .wait = ExitWait::Background,
-                 .waitSeconds = 0.5f, .level = 0, .fadeSeconds = 1.0f},
+                 .waitSeconds = 0.5f, .fadeSeconds = 1.0f},
     .nextExit = {.advertisement = true, .nextSound = true, .soundBeforeAdvertisement = true,
-                 .holdSeconds = 2.0f, .wait = ExitWait::Background, .waitSeconds = 0.5f, .level = 6,
+                 .holdSeconds = 2.0f, .wait = ExitWait::Background, .waitSeconds = 0.5f, .to = ExitTo::NextLevel,
                  .fadeSeconds = 1.0f},
     .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 0.2f},
 };

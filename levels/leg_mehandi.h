@@ -8,7 +8,7 @@
 class LegMehandi : public SceneOf<LegMehandi, MehandiCeremony> {
 public:
     static constexpr SceneValues kValues{
-        .className = "LegMehandi", .whichLevel = 5, .registrationDelay = 0.2f,
+        .className = "LegMehandi", .registrationDelay = 0.2f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 1,
         .touchEndFormat = "DumyPos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.5f, true)};

@@ -13,7 +13,7 @@
 class MakeupView : public SceneOf<MakeupView, DressupLevel> {
 public:
     static constexpr SceneValues kValues{
-        .className = "MakeupView", .whichLevel = 7, .registrationDelay = 1.0f,
+        .className = "MakeupView", .registrationDelay = 1.0f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.0f, true)};
@@ -21,7 +21,7 @@ public:
         .menu = {.place = {.x = 60}},
         .next = {.place = {.x = 600}},
         .menuExit = {.advertisement = true, .holdSeconds = 0.5f},
-        .nextExit = {.advertisement = true, .nextSound = true, .level = 8, .fadeSeconds = 1.0f},
+        .nextExit = {.advertisement = true, .nextSound = true, .to = ExitTo::NextLevel, .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f}};
 
     // The bride's head and shoulders on the character layer, in the order they are made; the

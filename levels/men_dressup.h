@@ -10,7 +10,7 @@
 class MenDressup : public SceneOf<MenDressup, DressupLevel> {
 public:
     static constexpr SceneValues kValues{
-        .className = "MenDressup", .whichLevel = 3, .registrationDelay = 2.0f,
+        .className = "MenDressup", .registrationDelay = 2.0f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.5f, true)};
@@ -19,7 +19,7 @@ public:
         .next = {.place = {.x = 700}, .tallPlace = TopPlace{.x = 700, .belowTop = 190}, .depth = 10},
         .menuExit = {.advertisement = true, .stopAllEffects = true},
         .nextExit = {.advertisement = true, .nextSound = true, .holdSeconds = 2.0f,
-                     .wait = ExitWait::Background, .level = 4, .fadeSeconds = 0.5f},
+                     .wait = ExitWait::Background, .to = ExitTo::NextLevel, .fadeSeconds = 0.5f},
         .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 0.2f}};
 
     static constexpr int kCategories = 3;

@@ -23,13 +23,13 @@
 class SpaView : public SceneOf<SpaView, LevelFrame> {
 public:
     static constexpr SceneValues kValues{
-        .className = "SpaView", .whichLevel = 6, .registrationDelay = spa::kRegistrationSeconds,
+        .className = "SpaView", .registrationDelay = spa::kRegistrationSeconds,
         .inputHold = InputHold::Dispatch, .backgroundStretch = 1.25f, .logNumberStart = 0,
         .touchEndFormat = "posDrop[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(1.0f, false)};
     static constexpr LevelChrome kChrome{
         .menuExit = {.wait = ExitWait::Button, .fadeSeconds = 1.0f},
-        .nextExit = {.nextSound = true, .wait = ExitWait::Button, .level = 7, .fadeSeconds = 1.0f},
+        .nextExit = {.nextSound = true, .wait = ExitWait::Button, .to = ExitTo::NextLevel, .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 0.9f, .pulseSeconds = 0.2f}};
     SpaView() : SceneOf(kValues, kChrome) {}
 

@@ -14,13 +14,13 @@ public:
     // No busy test on the back key: a second press while the fade runs is refused by the
     // engine, which carries out one replacement at a time.
     static constexpr SceneValues kValues{
-        .className = "StageProgram", .whichLevel = 11, .registrationDelay = 2.0f,
+        .className = "StageProgram", .registrationDelay = 2.0f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.32f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.5f, false, false)};
     static constexpr LevelChrome kChrome{
         .menuExit = {.press = ExitPress::Squeeze, .fadeSeconds = 1.0f},
-        .nextExit = {.nextSound = true, .press = ExitPress::Squeeze, .level = 10,
+        .nextExit = {.nextSound = true, .press = ExitPress::Squeeze, .to = ExitTo::NextLevel,
                      .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 0.9f, .pulseSeconds = 0.2f}};
 

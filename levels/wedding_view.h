@@ -17,7 +17,7 @@
 class WeddingView : public SceneOf<WeddingView, LevelFrame> {
 public:
     static constexpr SceneValues kValues{
-        .className = "WeddingView", .whichLevel = 10, .registrationDelay = 2.0f,
+        .className = "WeddingView", .registrationDelay = 2.0f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.27f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);",
         .backKey = BackKey::toLevelScreen(0.5f, true)};
@@ -25,7 +25,7 @@ public:
         .next = {.place = {.x = 50, .fromRight = true}},
         .menuExit = {.advertisement = true, .wait = ExitWait::Button, .fadeSeconds = 1.0f},
         .nextExit = {.advertisement = true, .nextSound = true, .press = ExitPress::None,
-                     .wait = ExitWait::Button, .level = 11, .fadeSeconds = 1.0f},
+                     .wait = ExitWait::Button, .to = ExitTo::NextLevel, .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 1.1f, .pulseSeconds = 0.2f}};
 
     static constexpr int kTools = 6;

@@ -2,7 +2,6 @@
 #include "screens/level_screen.h"
 
 #include "common/game_common.h"
-#include "common/numbered_name.h"
 
 #include <string>
 
@@ -18,16 +17,16 @@ void LevelScreen::buildContent() {
     background_ = createSprite(this, "Level_bg.png", centre);
     loadingOverlay_ = createSprite(this, "Loading_Bg1.png", centre, {.depth = 15});
     loadingOverlay_->setScale(0);
-    for (int i = 0; i < kLevelCount; ++i) {
-        const std::string file = numberedName("Level%d.png", i + 1);
-        levelPictures_[i] = createSprite(this, file, kPicturePosition);
-        levelPictures_[i]->setScale(i == 0 ? 1.0f : 0.0f);
+    for (int number = 1; number <= levelCount(); ++number) {
+        kite::Sprite* card = createSprite(this, findLevel(number)->card, kPicturePosition);
+        card->setScale(number == 1 ? 1.0f : 0.0f);
+        levelPictures_.push_back(card);
     }
     nextButton_ = createSprite(this, "setting_next.png", kNextButtonPlace);
     previousButton_ = createSprite(this, "setting_next.png", kPreviousButtonPlace);
     previousButton_->setFlippedX(true);
 
-    if (whichLevel >= 1 && whichLevel <= kLevelCount) showReturningLevel();
+    if (findLevel(whichLevel) != nullptr) showReturningLevel();
     pages_.showEnds(previousButton_, nextButton_);
 
     homeButton_ = createSprite(this, "home.png", {70, design.height - 70 + offset_});
@@ -43,7 +42,7 @@ void LevelScreen::buildContent() {
 void LevelScreen::showReturningLevel() {
     pages_.setPage(whichLevel - 1);
     log("next%d", pages_.page());
-    levelPictures_[pages_.page()]->setScale(1);
+    levelPictures_[static_cast<size_t>(pages_.page())]->setScale(1);
     loadingOverlay_->setScale(1);
     loadingOverlay_->runAction(act::sequence(
         act::delay(0.5f),
@@ -58,7 +57,7 @@ void LevelScreen::NextPreviousMethod() {
         picture->setScale(0);
     }
     pages_.showEnds(previousButton_, nextButton_);
-    levelPictures_[pages_.page()]->runAction(act::elasticOut(act::scaleTo(1.0f, 1.0f), 1.0f));
+    levelPictures_[static_cast<size_t>(pages_.page())]->runAction(act::elasticOut(act::scaleTo(1.0f, 1.0f), 1.0f));
 }
 
 void LevelScreen::LevelRedirect() {
@@ -88,12 +87,12 @@ void LevelScreen::touchBegan(const Touch&) {
         NextPreviousMethod();
         playSFX("Back.mp3");
     } else {
-        for (int i = 0; i < kLevelCount; ++i) {
+        for (size_t i = 0; i < levelPictures_.size(); ++i) {
             Sprite* picture = levelPictures_[i];
             if (!picture->boundingBox().contains(touchPoint_)) continue;
             HoldTouchOFF(0.5f);
             setParticle(this, picture->position(), false);
-            whichLevel = i + 1;
+            whichLevel = static_cast<int>(i) + 1;
             scheduleOnce("LevelRedirect", 0.5f, [this] { LevelRedirect(); });
         }
     }

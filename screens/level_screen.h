@@ -7,7 +7,7 @@
 #include "common/pager.h"
 #include "common/scene_frame.h"
 
-#include <array>
+#include <vector>
 
 class LevelScreen : public SceneOf<LevelScreen> {
 public:
@@ -37,8 +37,8 @@ protected:
 private:
     void showReturningLevel();
 
-    std::array<kite::Sprite*, kLevelCount> levelPictures_{};
-    Pager pages_{kLevelCount};   // the current index: the picture shown
+    std::vector<kite::Sprite*> levelPictures_;   // the level table's cards, in its order
+    Pager pages_{levelCount()};   // the current index: the picture shown
     kite::Sprite* nextButton_ = nullptr;
     kite::Sprite* previousButton_ = nullptr;
     kite::Sprite* homeButton_ = nullptr;

@@ -92,8 +92,8 @@ std::vector<SceneStart> sceneStarts(const std::vector<std::string>& trace) {
 std::vector<SceneFrames> recordSceneFrames(std::string& error) {
     std::vector<SceneFrames> scenes;
     std::map<std::string, size_t> index;
-    for (int level = 1; level <= kLevelCount; ++level) {
-        if (!levelSceneMaker(level)) continue;
+    for (const LevelEntry& entry : levelTable()) {
+        const int level = entry.number;
         resetGameGlobals();
         std::stringstream draws;
         kite::headless::RunnerOptions options;

@@ -91,8 +91,8 @@ void sceneSetup(benchmark::State& state, int level, int decoders) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    for (int level = 1; level <= kLevelCount; ++level) {
-        if (!levelSceneMaker(level)) continue;
+    for (const LevelEntry& entry : levelTable()) {
+        const int level = entry.number;
         char name[32];
         for (const auto& [mode, decoders] : {std::pair{"ahead", 0}, std::pair{"at-once", -1}}) {
             std::snprintf(name, sizeof name, "level%02d/%s", level, mode);

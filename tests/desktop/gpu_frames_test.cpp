@@ -54,8 +54,8 @@ TEST_F(GpuFrames, EveryBuiltLevelsRoadLooksTheSameOnTheGpu) {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path dir = pattern;
     int levels = 0;
-    for (int level = 1; level <= kLevelCount; ++level) {
-        if (!levelSceneMaker(level)) continue;
+    for (const LevelEntry& entry : levelTable()) {
+        const int level = entry.number;
         ++levels;
         SCOPED_TRACE("level " + std::to_string(level));
         const std::string soft = (dir / ("soft" + std::to_string(level))).string();

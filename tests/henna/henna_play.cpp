@@ -50,8 +50,8 @@ DumpNode withDepth(const Dump& dump, const std::string& picture, int depth, int 
 
 const std::vector<HennaScene>& hennaScenes() {
     static const std::vector<HennaScene> all = {
-        {"HandMehandi", &HandMehandi::createScene, &HandMehandi::kLook, &HandMehandi::kChrome, 5, "LegMehandi"},
-        {"LegMehandi", &LegMehandi::createScene, &LegMehandi::kLook, &LegMehandi::kChrome, 6, "SpaView"},
+        {"HandMehandi", &HandMehandi::createScene, &HandMehandi::kLook, &HandMehandi::kChrome, "LegMehandi"},
+        {"LegMehandi", &LegMehandi::createScene, &LegMehandi::kLook, &LegMehandi::kChrome, "SpaView"},
     };
     return all;
 }

@@ -24,7 +24,6 @@ struct HennaScene {
     SceneMaker maker;
     const MehandiLook* look;
     const LevelChrome* chrome;
-    int nextLevel;
     const char* nextScene;   // the next level's scene name
 };
 

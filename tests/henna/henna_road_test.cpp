@@ -31,9 +31,7 @@ TEST_P(HennaRoad, PlayedThroughTheNextButtonShowsAndLeadsToTheNextLevel) {
     ASSERT_GE(sound, 0);
     // The hand asks for the advertisement first; the leg plays the sound first.
     EXPECT_EQ(ad < sound, !GetParam().chrome->nextExit.soundBeforeAdvertisement);
-    const bool ledOn = run.findScene(GetParam().nextScene, ad) >= 0 ||
-                       run.count("log", "level " + std::to_string(GetParam().nextLevel) + " is not built yet") == 1;
-    EXPECT_TRUE(ledOn);
+    EXPECT_GE(run.findScene(GetParam().nextScene, ad), 0);
 }
 
 TEST_P(HennaRoad, ShotsShowThePasteTheStainTheDropsAndTheDryersLight) {

@@ -118,18 +118,12 @@ TEST_P(LevelFrameExits, NextDoesNothingBeforeTheLevelIsDone) {
 }
 
 TEST_P(LevelFrameExits, NextLeadsOnOnceTheLevelIsDone) {
-    // The next level may not be built yet: then its start is logged instead.
     const GameRun run = runLevel(level().maker, ready(level()) + level().complete + "wait 0.5\n" +
                                                      tapAt(nextAt(level())) + "wait 1.5\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1);
-    const bool built = run.findScene(level().nextScene) >= 0;
-    const std::string notBuilt = "level " + std::to_string(level().chrome.nextExit.level) + " is not built yet";
-    EXPECT_TRUE(built || run.count("log", notBuilt) == 1);
-    if (built) {
-        expectExit(level().chrome.nextExit, ready(level()) + level().complete + "wait 0.5\n",
-                   nextAt(level()), level().nextScene);
-    }
+    expectExit(level().chrome.nextExit, ready(level()) + level().complete + "wait 0.5\n",
+               nextAt(level()), level().nextScene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFrameExits, testing::Range(0, 3),

@@ -77,7 +77,7 @@ struct DressupExit {
     int levelBursts;     // phase-complete bursts in the level
     int nextSounds;
     bool toLevelScreen;  // through a fade of 0.5 s
-    bool toHandHenna;    // level 4 started, or logged as not built yet
+    bool toHandHenna;    // level 4 started
 };
 
 TEST(LevelRoad, PictureThreeStartsTheGroomsDressupWhoseExitsAskForOneAdvertisement) {
@@ -97,8 +97,7 @@ TEST(LevelRoad, PictureThreeStartsTheGroomsDressupWhoseExitsAskForOneAdvertiseme
         EXPECT_EQ(run.count("host", "ShowFullScreenAd", entered), 1);
         EXPECT_EQ(run.count("sfx", "next level.mp3", entered), exit.nextSounds);
         EXPECT_EQ(run.count("scene", "LevelScreen fade 0.5", entered), exit.toLevelScreen ? 1 : 0);
-        const bool handHenna = run.findScene("HandMehandi", entered) >= 0 ||
-                               run.count("log", "level 4 is not built yet", entered) == 1;
+        const bool handHenna = run.findScene("HandMehandi", entered) >= 0;
         EXPECT_EQ(handHenna, exit.toHandHenna);
     }
 }

@@ -46,7 +46,7 @@ TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
     ASSERT_GT(done, spa);
     const int next = run.find("sfx", "next level.mp3", done);
     ASSERT_GT(next, done);
-    EXPECT_TRUE(run.findScene("MakeupView", next) > next || run.find("log", "level 7 is not built yet", next) > next);
+    EXPECT_GT(run.findScene("MakeupView", next), next);
 }
 
 TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {

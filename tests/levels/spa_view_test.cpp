@@ -25,10 +25,9 @@ std::unique_ptr<kite::Scene> spaAfterAMadeUpBride() {
     return SpaView::createScene();
 }
 
-TEST(SpaSetUp, ClearsTheBridesLookAndWritesItsLevel) {
+TEST(SpaSetUp, ClearsTheBridesLook) {
     const GameRun run = runLevel(&spaAfterAMadeUpBride, "wait 0.1\n");
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(whichLevel, 6);
     for (int p = 0; p < kLookPartCount; ++p) EXPECT_EQ(*lookPartInfo(static_cast<LookPart>(p)).selection, 0) << p;
 }
 

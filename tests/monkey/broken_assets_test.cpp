@@ -67,8 +67,7 @@ private:
 
 TEST(BrokenAssets, EveryResourceBrokenInTurnStillPlaysEveryScene) {
     const artpack::Manifest manifest = artpack::loadManifest(ARTPACK_MANIFEST);
-    int built = 0;
-    for (int level = 1; level <= kLevelCount; ++level) built += levelSceneMaker(level) != nullptr;
+    const int levels = static_cast<int>(levelTable().size());
     const fs::path root = fs::temp_directory_path() / ("wedding-broken-assets-" + std::to_string(::getpid()));
 
     for (size_t round = 0; round < std::size(kBreakages); ++round) {
@@ -101,7 +100,7 @@ TEST(BrokenAssets, EveryResourceBrokenInTurnStillPlaysEveryScene) {
         const kite::headless::MonkeyResult r =
             kite::headless::runMonkey(options, []() -> kite::Application& { return appInit(); });
         ASSERT_EQ(r.status, 0) << r.failure;
-        EXPECT_EQ(r.scenes.size(), static_cast<size_t>(2 + built)) << ::testing::PrintToString(r.scenes);
+        EXPECT_EQ(r.scenes.size(), static_cast<size_t>(2 + levels)) << ::testing::PrintToString(r.scenes);
 
         // One line for each bad file a launch read, and not one more.
         std::map<std::string, int> linesNaming;

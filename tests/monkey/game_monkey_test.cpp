@@ -12,8 +12,7 @@
 namespace {
 
 TEST(GameMonkey, ReachesTheScreensAndEveryBuiltLevelWithEveryCheckHeld) {
-    int built = 0;
-    for (int level = 1; level <= kLevelCount; ++level) built += levelSceneMaker(level) != nullptr;
+    const int levels = static_cast<int>(levelTable().size());
 
     kite::headless::MonkeyOptions options;
     options.events = 60000;
@@ -35,7 +34,7 @@ TEST(GameMonkey, ReachesTheScreensAndEveryBuiltLevelWithEveryCheckHeld) {
     };
     EXPECT_TRUE(reached("MainScreen"));
     EXPECT_TRUE(reached("LevelScreen"));
-    EXPECT_EQ(r.scenes.size(), static_cast<size_t>(2 + built)) << ::testing::PrintToString(r.scenes);
+    EXPECT_EQ(r.scenes.size(), static_cast<size_t>(2 + levels)) << ::testing::PrintToString(r.scenes);
 }
 
 } // namespace

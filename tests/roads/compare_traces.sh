@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the same roads on two builds of `wedding` and fails unless their traces are equal
 # line for line and their shots byte for byte (compare_shots.cjs says where JPEG pictures
-# allow a little): the haldi road, and a visit of each of the eleven levels from launch.
+# allow a little): the haldi road, and a visit of each level of the reference's level table
+# (`wedding --levels`) from launch.
 #
 #   compare_traces.sh REFERENCE_WEDDING OTHER_WEDDING WORK_DIR
 #
@@ -14,7 +15,9 @@ rm -rf "$work"
 mkdir -p "$work"
 
 cp "$here/haldi_road.script" "$work/haldi_road.script"
-for n in $(seq 1 11); do
+levels=$("$reference" --levels | cut -d' ' -f1)
+[ -n "$levels" ] || { echo "$reference --levels listed no level"; exit 1; }
+for n in $levels; do
   road="$work/level$(printf %02d "$n").script"
   { printf 'wait 2.1\ntap 441 250\nwait 3.6\n'
     for _ in $(seq 2 "$n"); do printf 'tap 711 512\nwait 1.1\n'; done

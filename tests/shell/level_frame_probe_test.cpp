@@ -11,15 +11,13 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kNoSuchLevel = 99;
-
 class NowhereLevel : public SceneOf<NowhereLevel, LevelFrame> {
 public:
     static constexpr SceneValues kValues{
-        .className = "NowhereLevel", .whichLevel = 4, .registrationDelay = 0.2f,
+        .className = "NowhereLevel", .registrationDelay = 0.2f,
         .inputHold = InputHold::Listener, .backgroundStretch = 1.0f, .logNumberStart = 0,
         .touchEndFormat = "pos[%d]=Vec2(%0.2f,%0.2f);", .backKey = BackKey::toLevelScreen(0.5f, false)};
-    static constexpr LevelChrome kChrome{.nextExit = {.nextSound = true, .level = kNoSuchLevel},
+    static constexpr LevelChrome kChrome{.nextExit = {.nextSound = true, .to = ExitTo::NextLevel},
                                          .reveal = {.style = RevealStyle::Appear}};
     NowhereLevel() : SceneOf(kValues, kChrome) {}
 

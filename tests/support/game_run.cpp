@@ -40,6 +40,7 @@ public:
         engine.view()->setDesignResolutionExactFit(kPortraitDesign);
         isIphone5 = tall_;
         wireNavigation();
+        whichLevel = levelNumberOf(maker_);   // as the level table starts a level
         engine.runWithScene(maker_());
         return true;
     }
