@@ -113,7 +113,7 @@ std::string commandLineUsage() {
            "                   the window writes none unless asked)\n"
            "  --record FILE    window: write the session's input as a runner script\n"
            "  --renderer gpu|software  window: how frames are drawn (default: gpu where it can be)\n"
-           "  --frame-stats            window: at the end, frames a second and the work per frame\n"
+           "  --frame-stats            window: at the end, the work of the drawn frames (percentiles, over 16.7 ms)\n"
            "  --draw-every-frame       headless: draw every frame as the window does\n"
            "  --record-draws FILE      headless: write every renderer call as a draw list\n"
            "  --window WxH     window size in pixels (default 768x1024)\n"

@@ -11,12 +11,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kite {
 namespace {
@@ -238,26 +240,38 @@ double secondsSince(Uint64 start) {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// The main loop's pace: frames, their work and the wall time they took.
+// The work of the frames that drew something (a loop that found nothing changed is not a
+// frame): percentiles, the slowest, how many missed 16.7 ms, and the first apart.
 class FrameStats {
 public:
+    void launched(double seconds) { launch_ = seconds; }
     void add(double workSeconds) {
-        if (frames_++ == 0) start_ = SDL_GetPerformanceCounter();
-        work_ += workSeconds;
-        slowest_ = std::max(slowest_, workSeconds);
-        if (workSeconds > 1.0 / 60) ++over_;
+        if (work_.empty()) start_ = SDL_GetPerformanceCounter();
+        work_.push_back(workSeconds);
     }
     void print() const {
-        const double seconds = frames_ > 1 ? secondsSince(start_) : 0.0;
-        std::fprintf(stderr, "frames: %ld in %.1f s (%.1f a second); work %.2f ms a frame on average, %.2f ms "
-                     "at the slowest, %ld over 16.7 ms\n", frames_, seconds, seconds > 0 ? frames_ / seconds : 0.0,
-                     frames_ ? work_ / frames_ * 1000 : 0.0, slowest_ * 1000, over_);
+        if (work_.empty()) {
+            std::fprintf(stderr, "frames: 0 drawn\n");
+            return;
+        }
+        std::vector<double> sorted = work_;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&](double share) {
+            const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+            return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1] * 1000;
+        };
+        const auto over = std::count_if(sorted.begin(), sorted.end(), [](double w) { return w > 1.0 / 60; });
+        const double seconds = secondsSince(start_);
+        std::fprintf(stderr, "frames: %zu drawn in %.1f s; work per frame p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
+                     "max %.2f ms; %td over 16.7 ms; first frame %.2f ms after a launch of %.2f ms\n", work_.size(),
+                     seconds, at(0.50), at(0.95), at(0.99), sorted.back() * 1000, over, work_.front() * 1000,
+                     launch_ * 1000);
     }
 
 private:
-    long frames_ = 0, over_ = 0;
     Uint64 start_ = 0;
-    double work_ = 0, slowest_ = 0;
+    double launch_ = 0;
+    std::vector<double> work_;   // seconds, in the order drawn
 };
 
 } // namespace
@@ -315,6 +329,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     Engine engine(std::move(desc));
     window.useGpu(gpu);
     if (!noAudio.empty()) std::fprintf(stderr, "wedding: %s; the game runs silent\n", noAudio.c_str());
+    const Uint64 launchStart = SDL_GetPerformanceCounter();
     engine.launch(makeApp());
 
     EventMapper mapper;
@@ -324,6 +339,9 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     bool firstFrame = true;
     FrameStats stats;
+    stats.launched(secondsSince(launchStart));
+    const Texture* lastDrawn = nullptr;
+    unsigned lastRevision = 0;
 
     while (!engine.ended() && !closed) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -356,9 +374,16 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
         engine.frame(dt);
         if (recorder) recorder->frameRan();
 
-        if (!mapper.inBackground()) window.present(engine.drawFrame());
+        bool drew = false;
+        if (!mapper.inBackground()) {
+            const Texture& frame = engine.drawFrame();
+            drew = &frame != lastDrawn || frame.revision != lastRevision;
+            lastDrawn = &frame;
+            lastRevision = frame.revision;
+            window.present(frame);
+        }
         const double work = secondsSince(frameStart);
-        stats.add(work);
+        if (drew) stats.add(work);
         // Vsync paces most displays; this keeps to the game's rate where there is none, and
         // lets the loop sleep when a frame cost nothing.
         const double left = interval - work;
