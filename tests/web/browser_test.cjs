@@ -7,7 +7,7 @@
 // the game, and a page whose host reports a banner. The server gives nothing outside the
 // page's folder.
 //
-//   node browser_test.cjs --page PAGE_DIR --wedding NATIVE_WEDDING --out DIR
+//   node browser_test.cjs --page PAGE_DIR --wedding NATIVE_WEDDING --chromium CHROMIUM --out DIR
 'use strict';
 
 const assert = require('assert');
@@ -19,7 +19,6 @@ const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
 const {readPng, meanDifference} = require('./png.cjs');
 
-const kChromium = '/usr/bin/chromium';
 const kViewport = {width: 384, height: 512};   // CSS pixels; twice that in device pixels
 const kPlay = {x: 176.4, y: 347};              // the play button, in CSS pixels
 const kNextArrow = {x: 355.5, y: 256};         // the level screen's next arrow (711, 512)
@@ -28,7 +27,8 @@ const kPatience = 60000;
 function options() {
   const argv = process.argv.slice(2), found = {};
   for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['page', 'wedding', 'out']) assert(found[name], `--${name} is needed`);
+  for (const name of ['page', 'wedding', 'chromium', 'out']) assert(found[name], `--${name} is needed`);
+  assert(fs.existsSync(found.chromium), 'chromium is missing: scripts/install-deps installs it');
   return found;
 }
 
@@ -73,7 +73,7 @@ async function main() {
   }
 
   const lines = [], failures = [];   // the page's console, its uncaught errors
-  const browser = await chromium.launch({executablePath: kChromium, headless: true,
+  const browser = await chromium.launch({executablePath: args.chromium, headless: true,
                                          args: ['--no-sandbox']});
   try {
     const context = await browser.newContext({viewport: kViewport, deviceScaleFactor: 2,
