@@ -62,6 +62,19 @@ float areaOf(const Quad& q) {
     return std::fabs(det) >= kEpsilon ? det : 0;
 }
 
+// Texture points whose texels lie farther out than this are not drawn: twice the largest
+// picture, and small enough that a pixel's step across a quad (under four times it) and
+// every texel reached stay within 16.16 fixed point.
+constexpr float kFarthestTexel = 8000.0f;
+
+// Whether the texels at the quad's corners (origin, origin + along s, + along t, + both)
+// all lie within reach; false for any that is not a number.
+bool withinTexelReach(float origin, float alongS, float alongT) {
+    for (const float texel : {origin, origin + alongS, origin + alongT, origin + alongS + alongT})
+        if (!(std::fabs(texel) <= kFarthestTexel)) return false;
+    return true;
+}
+
 bool setUp(const Quad& q, QuadSetup& out) {
     const float det = areaOf(q);
     if (det == 0) return false;
@@ -82,6 +95,8 @@ bool setUp(const Quad& q, QuadSetup& out) {
         const Vec2 uv0 = q.uv[0], du = q.uv[1] - q.uv[0], dv = q.uv[3] - q.uv[0];
         out.texX0 = uv0.x * w - 0.5f; out.texXs = du.x * w; out.texXt = dv.x * w;
         out.texY0 = uv0.y * h - 0.5f; out.texYs = du.y * h; out.texYt = dv.y * h;
+        if (!withinTexelReach(out.texX0, out.texXs, out.texXt) || !withinTexelReach(out.texY0, out.texYs, out.texYt))
+            return false;
     }
     const Color4B c = q.color;
     out.color[0] = c.r; out.color[1] = c.g; out.color[2] = c.b; out.color[3] = c.a;

@@ -239,5 +239,45 @@ TEST(Renderer, BadQuadsDrawNothingAndDoNotHang) {
     EXPECT_EQ(pixelAt(target.image, 3, 3), (Rgba{255, 0, 0, 255}));
 }
 
+// Texture points far outside the picture: a quad whose texels lie beyond what the fixed-point
+// sampler can step through is not drawn; one a few pictures out samples the edge texels.
+struct FarTextureCase {
+    const char* name;
+    Vec2 uv0, uv1, uv3;   // bottom-left, bottom-right, top-left (the fourth follows)
+    bool drawn;
+};
+
+class FarTexturePoints : public ::testing::TestWithParam<FarTextureCase> {};
+
+TEST_P(FarTexturePoints, AreRefusedOrSampleTheEdge) {
+    const FarTextureCase& c = GetParam();
+    const auto tex = makeTexture(solidImage(4, 4, {0, 200, 0, 255}));
+    // Upright (the row-stepping path) and turned (the general path), over a surface wider
+    // than the picture so spans are clipped and stepped far.
+    for (const float turn : {0.0f, 17.0f}) {
+        Texture target = surface(40, 40);
+        Quad q = quadThrough(*tex, Affine::translation(20, 20) * Affine::rotationCW(turn) *
+                                      Affine::scaling(9, 9) * Affine::translation(-2, -2));
+        q.uv[0] = c.uv0, q.uv[1] = c.uv1, q.uv[3] = c.uv3;
+        q.uv[2] = c.uv1 + c.uv3 - c.uv0;
+        draw(target, q);
+        EXPECT_EQ(pixelAt(target.image, 20, 20), c.drawn ? (Rgba{0, 200, 0, 255}) : (Rgba{0, 0, 0, 0}))
+            << c.name << " turned " << turn;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, FarTexturePoints, ::testing::Values(
+    FarTextureCase{"a few pictures out", {-3, 4}, {4, 4}, {-3, -3}, true},
+    FarTextureCase{"far beyond", {1e9f, 1e9f}, {1e9f + 1, 1e9f}, {1e9f, 1e9f + 1}, false},
+    FarTextureCase{"stretched far", {0, 1}, {1e9f, 1}, {0, 0}, false},
+    FarTextureCase{"far below", {-1e30f, 1}, {1, 1}, {-1e30f, -1e30f}, false},
+    FarTextureCase{"not a number", {std::numeric_limits<float>::quiet_NaN(), 1}, {1, 1}, {0, 0}, false},
+    FarTextureCase{"endless", {0, 1}, {std::numeric_limits<float>::infinity(), 1}, {0, 0}, false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) if (ch == ' ') ch = '_';
+        return name;
+    });
+
 } // namespace
 } // namespace kite
