@@ -29,7 +29,7 @@ kite::Vec2 offsetPlace(kite::Vec2 p) { return {p.x, p.y - SceneFrame::kTallScree
 // the design's points.
 void traceHenna(std::ostream& s, const MehandiLook& look) {
     constexpr float kTipAbove = 60;
-    const MehandiTool& cone = kMehandiTools[MehandiCeremony::Cone - 1];
+    const MehandiToolLook& cone = mehandiToolLook(MehandiTool::Cone);
     tapAt(s, offsetPlace(cone.iconAt), 0.8f);
     tapAt(s, offsetPlace({kMehandiThumbnailX[0], look.thumbnailY}), 0.5f);
     s << "down " << cone.rest.x << ' ' << cone.rest.y << '\n';

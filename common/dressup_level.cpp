@@ -12,7 +12,7 @@ void DressupLevel::buildPanels(DressupSpec spec) {
                                               [this](float seconds) { HoldTouchOFF(seconds); });
     panels_->onChoose = [this](int category, int item) {
         wearItem(category, item);
-        used_->mark(category - 1);
+        used_->mark(ToolId::at(category - 1));   // categories count from 1
     };
     CreateBottomPanel();
     CreateSidePanel();

@@ -13,24 +13,24 @@ bool holds(const kite::Node& layer, const kite::Node* node, kite::Vec2 point) {
 }
 } // namespace
 
-int ToolTray::add(ToolSpec spec) {
+ToolId ToolTray::add(ToolSpec spec) {
     tools_.push_back(std::move(spec));
     ToolSpec& added = tools_.back();
     if (added.inHand != nullptr) rest(added);
-    return count();
+    return ToolId::at(count() - 1);
 }
 
-ToolSpec* ToolTray::find(int tool) {
-    if (tool < 1 || tool > count()) {
-        kite::log("no tool %d", tool);
+ToolSpec* ToolTray::find(ToolId tool) {
+    if (tool.none() || tool.index() >= count()) {
+        kite::log("no tool %d", tool.index());
         return nullptr;
     }
-    return &tools_[static_cast<size_t>(tool - 1)];
+    return &tools_[static_cast<size_t>(tool.index())];
 }
 
-const ToolSpec* ToolTray::spec(int tool) const { return const_cast<ToolTray*>(this)->find(tool); }
+const ToolSpec* ToolTray::spec(ToolId tool) const { return const_cast<ToolTray*>(this)->find(tool); }
 
-bool ToolTray::available(int tool) const {
+bool ToolTray::available(ToolId tool) const {
     const ToolSpec* s = spec(tool);
     if (s == nullptr) return false;
     if (s->gate == PickGate::Always) return true;
@@ -39,7 +39,7 @@ bool ToolTray::available(int tool) const {
     return s->gate == PickGate::Shown || (icon->scale() == 1.0f && !icon->busy());
 }
 
-bool ToolTray::touches(int tool, kite::Vec2 point) const {
+bool ToolTray::touches(ToolId tool, kite::Vec2 point) const {
     const ToolSpec* s = spec(tool);
     if (s == nullptr) return false;
     if (holds(layer_, s->icon, point)) return true;
@@ -49,21 +49,22 @@ bool ToolTray::touches(int tool, kite::Vec2 point) const {
     return false;
 }
 
-int ToolTray::pickAt(kite::Vec2 point) {
-    for (int tool = 1; tool <= count(); ++tool) {
+ToolId ToolTray::pickAt(kite::Vec2 point) {
+    for (int index = 0; index < count(); ++index) {
+        const ToolId tool = ToolId::at(index);
         if (!touches(tool, point) || !available(tool)) continue;
         pick(tool);
-        ToolSpec& s = tools_[static_cast<size_t>(tool - 1)];
+        ToolSpec& s = tools_[static_cast<size_t>(index)];
         if (s.placeOnPick && s.inHand != nullptr) placeHand(s, point);
         return tool;
     }
-    return 0;
+    return {};
 }
 
-void ToolTray::pick(int tool) {
+void ToolTray::pick(ToolId tool) {
     ToolSpec* s = find(tool);
     if (s == nullptr) return;
-    if (current_ != 0 && current_ != tool) release();
+    if (!current_.none() && current_ != tool) release();
     current_ = tool;
     // A picture still flying back from its last use stays in the hand.
     if (s->back.flySeconds > 0.0f && s->inHand != nullptr) s->inHand->stopAllActions();
@@ -71,7 +72,7 @@ void ToolTray::pick(int tool) {
     if (s->onPick) s->onPick();
 }
 
-kite::Sprite* ToolTray::inHand() const { return current_ == 0 ? nullptr : spec(current_)->inHand; }
+kite::Sprite* ToolTray::inHand() const { return current_.none() ? nullptr : spec(current_)->inHand; }
 
 void ToolTray::placeHand(ToolSpec& s, kite::Vec2 point) {
     s.inHand->setVisible(true);
@@ -80,8 +81,8 @@ void ToolTray::placeHand(ToolSpec& s, kite::Vec2 point) {
 }
 
 void ToolTray::move(kite::Vec2 point, const kite::Touch* touch) {
-    if (current_ == 0) return;
-    ToolSpec& s = tools_[static_cast<size_t>(current_ - 1)];
+    if (current_.none()) return;
+    ToolSpec& s = tools_[static_cast<size_t>(current_.index())];
     if (s.inHand != nullptr) placeHand(s, point);
     if (s.onMove) s.onMove({.point = point, .touch = touch, .inHand = s.inHand});
 }
@@ -96,10 +97,10 @@ void ToolTray::rest(ToolSpec& s) {
 }
 
 void ToolTray::release() {
-    if (current_ == 0) return;
-    const size_t index = static_cast<size_t>(current_ - 1);
+    if (current_.none()) return;
+    const size_t index = static_cast<size_t>(current_.index());
     ToolSpec& s = tools_[index];
-    current_ = 0;
+    current_ = {};
     if (s.onRelease) s.onRelease();
     using namespace kite::act;
     if (s.back.flySeconds > 0.0f && s.inHand != nullptr && s.inHand->parent() != nullptr &&
@@ -120,15 +121,15 @@ void ToolTray::release() {
     }
 }
 
-void ToolTray::putAway(int tool, std::uint8_t iconOpacity) {
+void ToolTray::putAway(ToolId tool, std::uint8_t iconOpacity) {
     ToolSpec* s = find(tool);
     if (s == nullptr) return;
-    if (current_ == tool) current_ = 0;
+    if (current_ == tool) current_ = {};
     rest(*s);
     if (s->icon != nullptr) s->icon->setOpacity(iconOpacity);
 }
 
-void ToolTray::setIcon(int tool, std::uint8_t opacity) {
+void ToolTray::setIcon(ToolId tool, std::uint8_t opacity) {
     ToolSpec* s = find(tool);
     if (s != nullptr && s->icon != nullptr) s->icon->setOpacity(opacity);
 }

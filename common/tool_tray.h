@@ -4,18 +4,19 @@
 // says when the phases add up to a finished level.
 //
 //     ToolTray tools(*this);
-//     const int shower = tools.add({.icon = showerIcon, .inHand = showerInHand,
-//                                   .handOffset = {0, 100},
-//                                   .onMove = [this](const ToolMove& m) { wash(m); }});
+//     tools.add({.icon = showerIcon, .inHand = showerInHand,   // HennaTool::Shower
+//                .handOffset = {0, 100},
+//                .onMove = [this](const ToolMove& m) { wash(m); }});
 //     tools.pickAt(touchPoint_);      // touch began: the first available icon under it
 //     tools.move(touchPoint_, touch); // touch moved: the hand follows, onMove runs
 //     tools.release();                // touch ended: back to the icon
-//     tools.putAway(shower, ToolTray::kUsedUp);   // its phase is over
+//     tools.putAway(HennaTool::Shower, ToolTray::kUsedUp);   // its phase is over
 //
-// Tools are numbered from 1 in the order they are added; 0 is "no tool". A number that is
-// no tool is ignored with one log line.
+// Tools are a level's enum class, counted from 0 in the order they are added (tool_id.h);
+// ToolId() is "no tool". One that is no tool is ignored with one log line.
 #pragma once
 
+#include "common/tool_id.h"
 #include "kite.h"
 
 #include <cstdint>
@@ -83,23 +84,24 @@ public:
     // `layer` is the scene layer whose space touch points are given in.
     explicit ToolTray(kite::Node& layer) : layer_(layer) {}
 
-    int add(ToolSpec spec);
+    // Adds the next tool; returns it.
+    ToolId add(ToolSpec spec);
     int count() const { return static_cast<int>(tools_.size()); }
-    // The tool's spec; null (and one log line) for a number that is not a tool.
-    const ToolSpec* spec(int tool) const;
+    // The tool's spec; null (and one log line) for one that is not a tool.
+    const ToolSpec* spec(ToolId tool) const;
 
     // Whether `tool` may be picked up now (its gate).
-    bool available(int tool) const;
+    bool available(ToolId tool) const;
     // Whether the point (scene layer space) lies on the tool's icon or extra hit nodes.
-    bool touches(int tool, kite::Vec2 point) const;
+    bool touches(ToolId tool, kite::Vec2 point) const;
 
-    // Picks the first available tool under the point; returns it, or 0. A tool already in
-    // hand is released first.
-    int pickAt(kite::Vec2 point);
+    // Picks the first available tool under the point; returns it, or no tool. A tool already
+    // in hand is released first.
+    ToolId pickAt(kite::Vec2 point);
     // Picks `tool` directly (its gate is not tested).
-    void pick(int tool);
+    void pick(ToolId tool);
 
-    int current() const { return current_; }
+    ToolId current() const { return current_; }
     kite::Sprite* inHand() const;
 
     // The held tool's picture follows the finger, then its onMove runs.
@@ -109,19 +111,19 @@ public:
     void release();
     // The held tool is no longer held and nothing else happens: its picture stays where it
     // is (a cucumber left on an eye), its icon as it is; onRelease does not run.
-    void letGo() { current_ = 0; }
+    void letGo() { current_ = {}; }
     // Ends the held (or the given) tool's use: its picture rests and its icon gets
     // `iconOpacity` (kUsedUp: dimmed, kAvailable: ready again); onRelease does not run.
-    void putAway(int tool, std::uint8_t iconOpacity);
+    void putAway(ToolId tool, std::uint8_t iconOpacity);
     // The icon's opacity as availability: kAvailable or kUsedUp (or any other shown value).
-    void setIcon(int tool, std::uint8_t opacity);
+    void setIcon(ToolId tool, std::uint8_t opacity);
 
 private:
-    ToolSpec* find(int tool);
+    ToolSpec* find(ToolId tool);
     void placeHand(ToolSpec& spec, kite::Vec2 point);
     void rest(ToolSpec& spec);
 
     kite::Node& layer_;
     std::vector<ToolSpec> tools_;
-    int current_ = 0;
+    ToolId current_;
 };

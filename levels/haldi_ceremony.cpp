@@ -9,7 +9,6 @@ constexpr int kTopDepth = 9;          // panel, bowl, bowl leaf, closed eyes
 constexpr int kPaintDepth = 3;        // the paint target: above the scene, below the eyes
 constexpr int kLeafInHandDepth = 6;
 constexpr int kCompletedCount = kHaldiCheckPoints + 1;   // no later mark of this move completes
-constexpr int kLeaf = 1;   // the one tool
 } // namespace
 
 HaldiCeremony::HaldiCeremony(const SceneValues& values, const HaldiLook& look)
@@ -59,7 +58,8 @@ kite::Rect HaldiCeremony::drawTexture(const kite::Touch& touch, kite::Vec2 offse
 
 void HaldiCeremony::createLeaf() {
     tools_ = std::make_unique<ToolTray>(*this);
-    tools_->add({
+    done_ = std::make_unique<Completion>(kToolCount<HaldiTool>, [this] { revealNext(); });
+    tools_->add({   // HaldiTool::Leaf
         .icon = bowl_,
         .alsoPickedBy = {bowlLeaf_},
         .inHand = leafInHand_,
@@ -87,7 +87,7 @@ void HaldiCeremony::createLeaf() {
 }
 
 void HaldiCeremony::touchBegan(const kite::Touch&) {
-    if (tools_->pickAt(touchPoint_) == 0) touchButtons(touchPoint_);
+    if (tools_->pickAt(touchPoint_).none()) touchButtons(touchPoint_);
 }
 
 void HaldiCeremony::touchMoved(const kite::Touch& touch) { tools_->move(touchPoint_, &touch); }
@@ -101,9 +101,9 @@ void HaldiCeremony::completeLevel() {
     const kite::Vec2 centre{384, 512};
     canvas_->clear();
     setParticle(this, centre, false);
-    revealNext();
+    done_->mark(HaldiTool::Leaf);
     checkPoints_->setCount(kCompletedCount);
-    tools_->putAway(kLeaf, ToolTray::kAvailable);
+    tools_->putAway(HaldiTool::Leaf, ToolTray::kAvailable);
     bowlLeaf_->setVisible(true);
     setParticle(this, centre, true);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/check_points.h"
+#include "common/completion.h"
 #include "common/paint_canvas.h"
 #include "common/scene_picture.h"
 #include "common/tool_tray.h"
@@ -48,6 +49,9 @@ constexpr LevelChrome haldiChrome(bool advertisements) {
             .reveal = {.style = RevealStyle::Appear, .pulseSeconds = 1.0f}};
 }
 
+// The ceremony's one tool: the leaf taken from the bowl.
+enum class HaldiTool { Leaf, Count };
+
 class HaldiCeremony : public LevelFrame {
 public:
     HaldiCeremony(const SceneValues& values, const HaldiLook& look);
@@ -58,7 +62,7 @@ public:
     // last stamp's box.
     kite::Rect drawTexture(const kite::Touch& touch, kite::Vec2 offset);
 
-    bool painting() const { return tools_->current() != 0; }
+    bool painting() const { return tools_->current() == HaldiTool::Leaf; }
 
 protected:
     void buildContent() override;
@@ -83,4 +87,6 @@ private:
     std::unique_ptr<PaintCanvas> canvas_;
     std::unique_ptr<CheckPoints> checkPoints_;
     std::unique_ptr<ToolTray> tools_;
+    // The leaf's stroke over every check point; each later full stroke celebrates again.
+    std::unique_ptr<Completion> done_;
 };

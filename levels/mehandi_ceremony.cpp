@@ -78,16 +78,16 @@ void MehandiCeremony::createPanel() {
 }
 
 void MehandiCeremony::createTools() {
-    for (int n = 1; n <= kTools; ++n) {
-        const MehandiTool& looks = kMehandiTools[n - 1];
-        ToolNodes& t = tool(n);
+    for (int n = 0; n < kTools; ++n) {
+        const MehandiToolLook& looks = kMehandiToolLooks[n];
+        ToolNodes& t = toolNodes_[static_cast<size_t>(n)];
         t.rest = looks.rest;
         t.icon = createSprite(panelLayer_, looks.icon, {looks.iconAt.x, looks.iconAt.y - offset_});
         t.inHand = createSprite(this, looks.inHand, t.parking(), {.depth = kToolInHandDepth});
     }
-    tool(Shower).icon->setOpacity(ToolTray::kUsedUp);
-    tool(Towel).icon->setOpacity(ToolTray::kUsedUp);
-    tool(Dryer).icon->setScale(0.0f);   // on the second panel page
+    tool(Tool::Shower).icon->setOpacity(ToolTray::kUsedUp);
+    tool(Tool::Towel).icon->setOpacity(ToolTray::kUsedUp);
+    tool(Tool::Dryer).icon->setScale(0.0f);   // on the second panel page
     addTools();
 }
 
@@ -140,7 +140,7 @@ void MehandiCeremony::touchBegan(const kite::Touch&) {
     } else if (pickerLayer_->position().y == 0.0f) {
         touchPicker(point);
     }
-    if (tool(Cone).inHand->boundingBox().contains(point)) {
+    if (tool(Tool::Cone).inHand->boundingBox().contains(point)) {
         beginConeStroke();
         return;
     }
@@ -148,15 +148,15 @@ void MehandiCeremony::touchBegan(const kite::Touch&) {
 }
 
 void MehandiCeremony::touchPanel(kite::Vec2 point) {
-    const int picked = tools_->pickAt(point);
-    if (picked != None) {
+    const ToolId picked = tools_->pickAt(point);
+    if (!picked.none()) {
         TapItem();
         TapEffect(tool(picked).icon);
-        if (picked == Dryer) {
+        if (picked == Tool::Dryer) {
             yellowLight_->setPosition(point);   // lit where the finger is, not at a corner
             yellowLight_->reset();
         }
-        if (picked == Cone) openPicker();
+        if (picked == Tool::Cone) openPicker();
     }
     if (pageForwardArrow_->boundingBox().contains(point) && pageForwardArrow_->opacity() == 255) {
         turnPanelPage(true);
@@ -175,8 +175,10 @@ void MehandiCeremony::turnPanelPage(bool forward) {
     panelPages_.step(forward ? +1 : -1);
     panelPages_.showEnds(pageBackArrow_, pageForwardArrow_);
     using namespace kite::act;
-    for (int n = 1; n <= kTools; ++n)
-        if ((n == Dryer) == panelPages_.atLast()) tool(n).icon->runAction(elasticOut(scaleTo(1.0f, 1.0f), 1.0f));
+    for (int n = 0; n < kTools; ++n) {
+        const ToolId t = ToolId::at(n);
+        if ((t == Tool::Dryer) == panelPages_.atLast()) tool(t).icon->runAction(elasticOut(scaleTo(1.0f, 1.0f), 1.0f));
+    }
 }
 
 void MehandiCeremony::openPicker() {
@@ -186,7 +188,7 @@ void MehandiCeremony::openPicker() {
     M_NextPreviousManage();
     if (!firstOpenDone_) {
         firstOpenDone_ = true;
-        tool(Cone).inHand->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Cone).rest));
+        tool(Tool::Cone).inHand->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Tool::Cone).rest));
     }
 }
 
@@ -223,7 +225,7 @@ void MehandiCeremony::closePicker() {
     TapEffect(pickerClose_);
     TapButton();
     showPanel();
-    tool(Cone).inHand->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Cone).parking()));
+    tool(Tool::Cone).inHand->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Tool::Cone).parking()));
     designNumber_ = 0;
 }
 
@@ -242,7 +244,7 @@ void MehandiCeremony::chooseDesign(int number) {
         drop->stopAllActions();
         drop->setOpacity(0);
     }
-    kite::Sprite* cone = tool(Cone).inHand;
-    if (cone->position() != tool(Cone).rest)
-        cone->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Cone).rest));
+    kite::Sprite* cone = tool(Tool::Cone).inHand;
+    if (cone->position() != tool(Tool::Cone).rest)
+        cone->runAction(kite::act::moveTo(kConeToRestSeconds, tool(Tool::Cone).rest));
 }

@@ -39,22 +39,28 @@ struct MehandiLook {
     kite::Vec2 waterFromShower;                // the spray's place relative to the shower
 };
 
+// The henna tools in the order they are used (the dryer on the panel's second page).
+enum class MehandiTool { Cone, Shower, Towel, Dryer, Count };
+
 // A tool of the panel: its icon's picture and place (before the offset, in the panel
 // layer), its picture in hand and its rest.
-struct MehandiTool {
+struct MehandiToolLook {
     const char* icon;
     kite::Vec2 iconAt;
     const char* inHand;
     kite::Vec2 rest;
 };
 
-// Cone, shower, towel, dryer (the dryer on the panel's second page).
-inline constexpr MehandiTool kMehandiTools[] = {
-    {"HM_PanelTool1.png", {173, 194}, "HM_UseTool1.png", {382, 600}},
-    {"SV_PanelShower.png", {399, 202}, "SV_UseShower.png", {409, 934}},
-    {"SV_PanelTowel.png", {665, 210}, "SV_UseTowel.png", {638, 908}},
-    {"HM_PanelTool4.png", {399, 202}, "HM_UseTool4.png", {638, 908}},
+inline constexpr MehandiToolLook kMehandiToolLooks[kToolCount<MehandiTool>] = {
+    {.icon = "HM_PanelTool1.png", .iconAt = {173, 194}, .inHand = "HM_UseTool1.png", .rest = {382, 600}},
+    {.icon = "SV_PanelShower.png", .iconAt = {399, 202}, .inHand = "SV_UseShower.png", .rest = {409, 934}},
+    {.icon = "SV_PanelTowel.png", .iconAt = {665, 210}, .inHand = "SV_UseTowel.png", .rest = {638, 908}},
+    {.icon = "HM_PanelTool4.png", .iconAt = {399, 202}, .inHand = "HM_UseTool4.png", .rest = {638, 908}},
 };
+
+constexpr const MehandiToolLook& mehandiToolLook(MehandiTool tool) {
+    return kMehandiToolLooks[static_cast<size_t>(tool)];
+}
 
 // The panel layer's page arrows, back and forward; their y rises by offset / 1.2.
 inline constexpr kite::Vec2 kMehandiPageArrows[2] = {{66, 278}, {700, 278}};
@@ -65,8 +71,8 @@ inline constexpr float kMehandiParkingRise = 1000;
 
 class MehandiCeremony : public LevelFrame {
 public:
-    enum Tool { None = 0, Cone = 1, Shower = 2, Towel = 3, Dryer = 4 };
-    static constexpr int kTools = 4;
+    using Tool = MehandiTool;
+    static constexpr int kTools = kToolCount<Tool>;
     static constexpr int kDesigns = 10;
     static constexpr int kPickerPages = 5;
     // Depths the tests find the design's pictures and the check points by.
@@ -86,9 +92,9 @@ public:
 
     int designNumber() const { return designNumber_; }
     int pickerPage() const { return pickerPages_.page(); }
-    int currentTool() const { return tools_->current(); }
+    ToolId currentTool() const { return tools_->current(); }
     bool levelDone() const { return completion_->complete(); }
-    bool dryerDone() const { return completion_->marked(kDryerFinished); }
+    bool dryerDone() const { return completion_->marked(Tool::Dryer); }
 
 protected:
     void buildContent() override;
@@ -97,9 +103,6 @@ protected:
     void touchEnded(const kite::Touch& touch) override;
 
 private:
-    // What completes the level, in either order.
-    enum Step { kTowelFinished = 0, kDryerFinished = 1 };
-
     struct ToolNodes {
         kite::Sprite* icon = nullptr;
         kite::Sprite* inHand = nullptr;
@@ -136,7 +139,7 @@ private:
     void startDrops();
     void restartSoundTimer(const char* sound, float seconds);
 
-    ToolNodes& tool(int number) { return toolNodes_[static_cast<size_t>(number - 1)]; }
+    ToolNodes& tool(ToolId t) { return toolNodes_[static_cast<size_t>(t.index())]; }
 
     MehandiLook look_;
 

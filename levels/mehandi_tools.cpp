@@ -30,28 +30,30 @@ void MehandiCeremony::addTools() {
     tools_ = std::make_unique<ToolTray>(*this);
     // The cone in hand is moved by the stroke itself: picking its icon opens the picker,
     // and only a touch on the cone begins to draw.
-    tools_->add({.icon = tool(Cone).icon,
+    tools_->add({.icon = tool(Tool::Cone).icon,
                  .onMove = [this](const ToolMove& move) { if (painting_) moveCone(*move.touch); },
                  .onRelease = [this] { releaseCone(); }});
-    tools_->add({.icon = tool(Shower).icon,
-                 .inHand = tool(Shower).inHand,
+    tools_->add({.icon = tool(Tool::Shower).icon,
+                 .inHand = tool(Tool::Shower).inHand,
                  .handOffset = kShowerFromFinger,
-                 .parking = tool(Shower).parking(),
+                 .parking = tool(Tool::Shower).parking(),
                  .whileHeld = IconWhileHeld::Hidden,
                  .onMove = [this](const ToolMove&) { wash(); },
                  .onRelease = [this] { water_->stop(); }});
-    tools_->add({.icon = tool(Towel).icon,
-                 .inHand = tool(Towel).inHand,
+    tools_->add({.icon = tool(Tool::Towel).icon,
+                 .inHand = tool(Tool::Towel).inHand,
                  .handOffset = kTowelFromFinger,
-                 .parking = tool(Towel).parking(),
+                 .parking = tool(Tool::Towel).parking(),
                  .whileHeld = IconWhileHeld::Hidden,
                  .onMove = [this](const ToolMove&) { wipe(); }});
-    tools_->add({.icon = tool(Dryer).icon,
-                 .inHand = tool(Dryer).inHand,
-                 .parking = tool(Dryer).parking(),
+    tools_->add({.icon = tool(Tool::Dryer).icon,
+                 .inHand = tool(Tool::Dryer).inHand,
+                 .parking = tool(Tool::Dryer).parking(),
                  .onMove = [this](const ToolMove&) { dry(); }});
 
-    completion_ = std::make_unique<Completion>(2, [this] {
+    // Every tool's phase done; the towel's comes after the cone's and the shower's, the
+    // dryer's at any time.
+    completion_ = std::make_unique<Completion>(kTools, [this] {
         revealNext();
         setParticle(this, {}, true);
     });
@@ -62,7 +64,7 @@ void MehandiCeremony::addTools() {
 void MehandiCeremony::beginConeStroke() {
     // Without a chosen design there is nothing to draw (the picker was closed).
     if (designNumber_ == 0) return;
-    tools_->pick(Cone);
+    tools_->pick(Tool::Cone);
     painting_ = true;
     if (lastDrawnDesign_ != designNumber_) {
         lastDrawnDesign_ = designNumber_;
@@ -72,7 +74,7 @@ void MehandiCeremony::beginConeStroke() {
 }
 
 void MehandiCeremony::moveCone(const kite::Touch& touch) {
-    tool(Cone).inHand->setPosition(touchPoint_ + kConeFromFinger);
+    tool(Tool::Cone).inHand->setPosition(touchPoint_ + kConeFromFinger);
     checkPoints_->cover(drawTexture(touch, kStampFromFinger));
 }
 
@@ -80,19 +82,20 @@ void MehandiCeremony::releaseCone() {
     painting_ = false;
     // Back to rest while the picker is shown with a design to draw, else away.
     const bool rests = pickerLayer_->position().y == 0.0f && designNumber_ != 0;
-    tool(Cone).inHand->setPosition(rests ? tool(Cone).rest : tool(Cone).parking());
+    tool(Tool::Cone).inHand->setPosition(rests ? tool(Tool::Cone).rest : tool(Tool::Cone).parking());
 }
 
 void MehandiCeremony::endConePhase() {
     HoldTouchOFF(kConePhaseHoldSeconds);
     // Put away without a release: the stroke's flag stays set until a later cone touch ends.
-    tools_->putAway(Cone, ToolTray::kAvailable);
+    tools_->putAway(Tool::Cone, ToolTray::kAvailable);
+    completion_->mark(Tool::Cone);
     setParticle(this, kConePhaseBurst, false);
     showPanel();
-    tool(Cone).inHand->runAction(kite::act::moveTo(kConeToParkingSeconds, tool(Cone).parking()));
+    tool(Tool::Cone).inHand->runAction(kite::act::moveTo(kConeToParkingSeconds, tool(Tool::Cone).parking()));
     reSetDraw();
     greenOverlay_->setOpacity(255);
-    tools_->setIcon(Shower, ToolTray::kAvailable);
+    tools_->setIcon(Tool::Shower, ToolTray::kAvailable);
 }
 
 // ---- the shower and the towel -------------------------------------------------------------
@@ -105,7 +108,7 @@ void MehandiCeremony::restartSoundTimer(const char* sound, float seconds) {
 }
 
 void MehandiCeremony::wash() {
-    kite::Sprite* shower = tool(Shower).inHand;
+    kite::Sprite* shower = tool(Tool::Shower).inHand;
     water_->setPosition(shower->position() + look_.waterFromShower);
     if (!water_->active()) water_->reset();
     if (greenOverlay_->opacity() == 0 || !shower->boundingBox().intersects(greenOverlay_->boundingBox())) return;
@@ -128,14 +131,15 @@ void MehandiCeremony::endShowerPhase() {
     greenOverlay_->setOpacity(0);
     redOverlay_->setOpacity(255);
     startDrops();
-    tools_->putAway(Shower, ToolTray::kUsedUp);
+    tools_->putAway(Tool::Shower, ToolTray::kUsedUp);
+    completion_->mark(Tool::Shower);
     water_->stop();
-    tools_->setIcon(Towel, ToolTray::kAvailable);
+    tools_->setIcon(Tool::Towel, ToolTray::kAvailable);
     setParticle(this, {384, 512}, false);
 }
 
 void MehandiCeremony::wipe() {
-    const kite::Rect box = tool(Towel).inHand->boundingBox();
+    const kite::Rect box = tool(Tool::Towel).inHand->boundingBox();
     for (kite::Sprite* drop : drops_) {
         // Only a drop in full view is wiped: none before the shower.
         if (drop->opacity() != 255 || !box.intersects(drop->boundingBox())) continue;
@@ -150,15 +154,15 @@ void MehandiCeremony::wipe() {
 }
 
 void MehandiCeremony::endTowelPhase() {
-    completion_->mark(kTowelFinished);
+    completion_->mark(Tool::Towel);
     setParticle(this, designCentre(), false);
-    tools_->putAway(Towel, ToolTray::kUsedUp);
+    tools_->putAway(Tool::Towel, ToolTray::kUsedUp);
 }
 
 // ---- the dryer ----------------------------------------------------------------------------
 
 void MehandiCeremony::dry() {
-    kite::Sprite* dryer = tool(Dryer).inHand;
+    kite::Sprite* dryer = tool(Tool::Dryer).inHand;
     yellowLight_->setPosition(touchPoint_);
     const kite::Rect box = dryer->boundingBox();
     // The drops lie on the limb from the start, seen or not: they say where the limb is.
@@ -174,9 +178,9 @@ void MehandiCeremony::dry() {
 
 void MehandiCeremony::finishDryer() {
     // Lifting the finger does not cancel the finish: the dryer may be back in the panel.
-    tools_->putAway(Dryer, ToolTray::kAvailable);
+    tools_->putAway(Tool::Dryer, ToolTray::kAvailable);
     yellowLight_->stop();
-    completion_->mark(kDryerFinished);
+    completion_->mark(Tool::Dryer);
     Appreciation();
     setParticle(this, designCentre(), false);
 }
@@ -185,7 +189,7 @@ void MehandiCeremony::touchMoved(const kite::Touch& touch) { tools_->move(touchP
 
 void MehandiCeremony::touchEnded(const kite::Touch&) {
     kite::Engine::current().audio().stopEffect(soundId_);
-    if (tools_->current() != None) {
+    if (!tools_->current().none()) {
         yellowLight_->stop();
         tools_->release();
     }

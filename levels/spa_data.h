@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/face_places.h"
+#include "common/tool_id.h"
 #include "kite.h"
 
 #include <array>
@@ -12,13 +13,23 @@
 
 namespace spa {
 
-inline constexpr int kToolCount = 18;
+// The eighteen tools, page by page in the order each page plays them.
+enum class SpaTool {
+    FirstMaskBrush, FirstMaskShower, FirstMaskTowel,      // page 0
+    SecondMaskBrush, SecondMaskShower, SecondMaskTowel,   // page 1
+    Steamer, PimpleRemover, Tweezers,                     // page 2
+    ThirdMaskBrush, ThirdMaskShower, ThirdMaskTowel,      // page 3
+    LeftCucumber, RightCucumber, CentreShower, CucumberTowel,   // page 4
+    Powder, Shiner,                                       // page 5
+    Count
+};
+
+inline constexpr int kToolCount = ::kToolCount<SpaTool>;
 inline constexpr int kPageCount = 6;
 inline constexpr int kDropCount = 9;
 inline constexpr int kMaskCount = 3;
 inline constexpr int kPimpleCount = 8;
 inline constexpr int kHairCount = 8;
-inline constexpr int kNoIcon = -1;
 
 // Icon opacities: exactly 255 may be picked up, 100 is dimmed and locked.
 inline constexpr std::uint8_t kUnlocked = 255;
@@ -44,9 +55,16 @@ enum class Wipes { Nothing, Dust, BlackDots };
 
 // The icons a finished step changes, 0.6 s later.
 struct Unlock {
-    std::array<int, 2> dim{kNoIcon, kNoIcon};      // to 100
-    std::array<int, 2> unlock{kNoIcon, kNoIcon};   // to 255
-    bool stopsEffect = false;                      // StopSFX first
+    std::array<ToolId, 2> dim{};      // to 100
+    std::array<ToolId, 2> unlock{};   // to 255
+    bool stopsEffect = false;         // StopSFX first
+};
+
+// A brush's rub: its sound, how long before it may sound again, the stamp's shift along x.
+struct Rub {
+    const char* sound = nullptr;
+    float seconds = 0.0f;
+    float stampX = 0.0f;
 };
 
 struct Tool {
@@ -59,11 +77,8 @@ struct Tool {
     int mask = -1;               // brushes and the showers of pages 0, 1, 3: their face mask
     bool held = false;           // held by the lower right corner (else centred on the finger)
     Unlock unlock{};             // brushes, showers and towels: 0.6 s after their step
-    std::array<int, 4> finishes{-1, -1, -1, -1};   // step flags set when it is done
-    // Brushes: the sound and how long before it may sound again; the stamp's shift along x.
-    const char* rubSound = nullptr;
-    float rubSeconds = 0.0f;
-    float stampX = 0.0f;
+    std::array<ToolId, 4> finishes{};   // towels: the steps their wipe finishes
+    Rub rub{};                   // brushes
     Effect effect = Effect::None;
     Picks picks = Picks::Nothing;
     Wipes wipes = Wipes::Nothing;
@@ -77,72 +92,79 @@ inline constexpr const char* kTowelIcon = "SV_PanelTowel.png";
 inline constexpr const char* kTowelInHand = "SV_UseTowel.png";
 inline constexpr kite::Vec2 kShowerIconAt{662, 178};
 inline constexpr kite::Vec2 kTowelIconAt{389, 179};
+inline constexpr const char* kCucumberIcon = "SV_cucumberPlate.png";
+inline constexpr const char* kCucumberInHand = "SV_cucumberUSe.png";
+inline constexpr const char* kLightSound = "View Complate Particle.mp3";
 
-// Unlock callbacks: each page's cycle ends with its first tool free again.
-constexpr Unlock unlockNext(int self, int next, bool stopsEffect = false) {
-    return {{self, kNoIcon}, {next, kNoIcon}, stopsEffect};
-}
+// Each mask page: the brush paints, the shower washes, the towel dries and finishes the
+// three, and the brush is free again. Page 4 lays both cucumbers before its shower and
+// towel; pages 2 and 5 take their tools in any order.
+inline constexpr std::array<Tool, kToolCount> kTools = {{
+    {.kind = ToolKind::Brush, .page = 0, .icon = "SV_SpaBrush1_Panel.png", .iconAt = {168, 240},
+     .inHand = "SV_SpaBrush1_Panel.png", .mask = 0, .held = true,
+     .unlock = {.dim = {SpaTool::FirstMaskBrush}, .unlock = {SpaTool::FirstMaskShower}, .stopsEffect = true},
+     .rub = {.sound = "Rub Sound3.mp3", .seconds = 1.1f, .stampX = 25}},
+    {.kind = ToolKind::Shower, .page = 0, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
+     .mask = 0, .held = true,
+     .unlock = {.dim = {SpaTool::FirstMaskShower}, .unlock = {SpaTool::FirstMaskTowel}}, .effect = Effect::Water},
+    {.kind = ToolKind::Towel, .page = 0, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .unlock = {.dim = {SpaTool::FirstMaskTowel}, .unlock = {SpaTool::FirstMaskBrush}},
+     .finishes = {SpaTool::FirstMaskBrush, SpaTool::FirstMaskShower, SpaTool::FirstMaskTowel},
+     .wipes = Wipes::Dust},
 
-constexpr Tool brush(int page, const char* file, kite::Vec2 at, int mask, const char* sound,
-                     float seconds, float stampX, int next) {
-    return {.kind = ToolKind::Brush, .page = page, .icon = file, .iconAt = at, .inHand = file,
-            .mask = mask, .held = true, .unlock = unlockNext(next - 1, next, next == 1),
-            .rubSound = sound, .rubSeconds = seconds, .stampX = stampX};
-}
-constexpr Tool shower(int page, int self, int mask, int next) {
-    return {.kind = ToolKind::Shower, .page = page, .icon = kShowerIcon, .iconAt = kShowerIconAt,
-            .inHand = kShowerInHand, .mask = mask, .held = true,
-            .unlock = unlockNext(self, next), .effect = Effect::Water};
-}
-constexpr Tool towel(int page, Unlock unlock, std::array<int, 4> finishes,
-                     Wipes wipes = Wipes::Nothing) {
-    return {.kind = ToolKind::Towel, .page = page, .icon = kTowelIcon, .iconAt = kTowelIconAt,
-            .inHand = kTowelInHand, .unlock = unlock, .finishes = finishes,
-            .wipes = wipes};
-}
-constexpr Tool cucumber(kite::Vec2 at, bool mirrored) {
-    return {.kind = ToolKind::Cucumber, .page = 4, .icon = "SV_cucumberPlate.png", .iconAt = at,
-            .inHand = "SV_cucumberUSe.png", .mirrored = mirrored};
-}
-constexpr Tool hold(int self, int page, const char* icon, kite::Vec2 at, const char* inHand,
-                    Effect effect, const char* sound, bool upperHalf) {
-    return {.kind = ToolKind::Hold, .page = page, .icon = icon, .iconAt = at, .inHand = inHand,
-            .finishes = {self, -1, -1, -1}, .effect = effect, .upperHalfTouches = upperHalf,
-            .loopSound = sound};
-}
-constexpr Tool picker(int self, const char* icon, kite::Vec2 at, const char* inHand, Picks picks) {
-    return {.kind = ToolKind::Picker, .page = 2, .icon = icon, .iconAt = at, .inHand = inHand,
-            .held = true, .finishes = {self, -1, -1, -1}, .picks = picks};
-}
+    {.kind = ToolKind::Brush, .page = 1, .icon = "SV_SpaBrush2_Panel.png", .iconAt = {134, 256},
+     .inHand = "SV_SpaBrush2_Panel.png", .mask = 1, .held = true,
+     .unlock = {.dim = {SpaTool::SecondMaskBrush}, .unlock = {SpaTool::SecondMaskShower}},
+     .rub = {.sound = "Rub Sound4.mp3", .seconds = 0.82f, .stampX = 35}},
+    {.kind = ToolKind::Shower, .page = 1, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
+     .mask = 1, .held = true,
+     .unlock = {.dim = {SpaTool::SecondMaskShower}, .unlock = {SpaTool::SecondMaskTowel}}, .effect = Effect::Water},
+    {.kind = ToolKind::Towel, .page = 1, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .unlock = {.dim = {SpaTool::SecondMaskTowel}, .unlock = {SpaTool::SecondMaskBrush}},
+     .finishes = {SpaTool::SecondMaskBrush, SpaTool::SecondMaskShower, SpaTool::SecondMaskTowel},
+     .wipes = Wipes::BlackDots},
 
-inline constexpr std::array<Tool, kToolCount> kTools = {
-    brush(0, "SV_SpaBrush1_Panel.png", {168, 240}, 0, "Rub Sound3.mp3", 1.1f, 25, 1),
-    shower(0, 1, 0, 2),
-    towel(0, unlockNext(2, 0), {0, 1, 2, -1}, Wipes::Dust),
-    brush(1, "SV_SpaBrush2_Panel.png", {134, 256}, 1, "Rub Sound4.mp3", 0.82f, 35, 4),
-    shower(1, 4, 1, 5),
-    towel(1, unlockNext(5, 3), {3, 4, 5, -1}, Wipes::BlackDots),
-    hold(6, 2, "SV_PanelStimmer.png", {170, 216}, "SV_UseStimmer.png", Effect::Steam, "blower.mp3", true),
-    picker(7, "SV_panelPimplerRemover.png", {395, 179}, "SV_usePimpleRemover.png", Picks::Pimples),
-    picker(8, "SV_PanelEyebrow.png", {675, 171}, "SV_tweezerUse_1.png", Picks::Hairs),
-    brush(3, "SV_SpaBrush3_Panel.png", {220, 220}, 2, "Rub Sound4.mp3", 4.0f, 25, 10),
-    shower(3, 10, 2, 11),
-    towel(3, unlockNext(11, 9), {9, 10, 11, -1}),
-    cucumber({99, 169}, false),
-    cucumber({152, 169}, true),
-    shower(4, 14, -1, 15),
-    towel(4, {{14, 15}, {12, 13}}, {12, 13, 14, 15}),
-    hold(16, 5, "SV_PowderPanel.png", {230, 210}, "SV_PowderUse.png", Effect::PinkLight,
-         "View Complate Particle.mp3", false),
-    hold(17, 5, "SV_Shinerpanel.png", {538, 220}, "SV_ShinerUse.png", Effect::YellowLight,
-         "View Complate Particle.mp3", false),
-};
+    {.kind = ToolKind::Hold, .page = 2, .icon = "SV_PanelStimmer.png", .iconAt = {170, 216},
+     .inHand = "SV_UseStimmer.png", .effect = Effect::Steam, .upperHalfTouches = true, .loopSound = "blower.mp3"},
+    {.kind = ToolKind::Picker, .page = 2, .icon = "SV_panelPimplerRemover.png", .iconAt = {395, 179},
+     .inHand = "SV_usePimpleRemover.png", .held = true, .picks = Picks::Pimples},
+    {.kind = ToolKind::Picker, .page = 2, .icon = "SV_PanelEyebrow.png", .iconAt = {675, 171},
+     .inHand = "SV_tweezerUse_1.png", .held = true, .picks = Picks::Hairs},
+
+    {.kind = ToolKind::Brush, .page = 3, .icon = "SV_SpaBrush3_Panel.png", .iconAt = {220, 220},
+     .inHand = "SV_SpaBrush3_Panel.png", .mask = 2, .held = true,
+     .unlock = {.dim = {SpaTool::ThirdMaskBrush}, .unlock = {SpaTool::ThirdMaskShower}},
+     .rub = {.sound = "Rub Sound4.mp3", .seconds = 4.0f, .stampX = 25}},
+    {.kind = ToolKind::Shower, .page = 3, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
+     .mask = 2, .held = true,
+     .unlock = {.dim = {SpaTool::ThirdMaskShower}, .unlock = {SpaTool::ThirdMaskTowel}}, .effect = Effect::Water},
+    {.kind = ToolKind::Towel, .page = 3, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .unlock = {.dim = {SpaTool::ThirdMaskTowel}, .unlock = {SpaTool::ThirdMaskBrush}},
+     .finishes = {SpaTool::ThirdMaskBrush, SpaTool::ThirdMaskShower, SpaTool::ThirdMaskTowel}},
+
+    {.kind = ToolKind::Cucumber, .page = 4, .icon = kCucumberIcon, .iconAt = {99, 169}, .inHand = kCucumberInHand},
+    {.kind = ToolKind::Cucumber, .page = 4, .icon = kCucumberIcon, .iconAt = {152, 169}, .inHand = kCucumberInHand,
+     .mirrored = true},
+    {.kind = ToolKind::Shower, .page = 4, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
+     .held = true, .unlock = {.dim = {SpaTool::CentreShower}, .unlock = {SpaTool::CucumberTowel}},
+     .effect = Effect::Water},
+    {.kind = ToolKind::Towel, .page = 4, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .unlock = {.dim = {SpaTool::CentreShower, SpaTool::CucumberTowel},
+                .unlock = {SpaTool::LeftCucumber, SpaTool::RightCucumber}},
+     .finishes = {SpaTool::LeftCucumber, SpaTool::RightCucumber, SpaTool::CentreShower, SpaTool::CucumberTowel}},
+
+    {.kind = ToolKind::Hold, .page = 5, .icon = "SV_PowderPanel.png", .iconAt = {230, 210},
+     .inHand = "SV_PowderUse.png", .effect = Effect::PinkLight, .loopSound = kLightSound},
+    {.kind = ToolKind::Hold, .page = 5, .icon = "SV_Shinerpanel.png", .iconAt = {538, 220},
+     .inHand = "SV_ShinerUse.png", .effect = Effect::YellowLight, .loopSound = kLightSound},
+}};
+
+constexpr const Tool& toolData(SpaTool tool) { return kTools[static_cast<size_t>(tool)]; }
 
 // The page-4 shower finishes near the face's centre instead of by its drops; it and the
 // page-4 towel also take the cucumbers' marks off the eyes and the drops.
-inline constexpr int kCentreShower = 14;
-inline constexpr int kCucumberTowel = 15;
 inline constexpr float kCentreShowerReach = 100.0f;
+inline constexpr std::array<SpaTool, 2> kCucumbers{SpaTool::LeftCucumber, SpaTool::RightCucumber};
 
 struct Bottle {
     const char* file;
@@ -158,7 +180,7 @@ inline constexpr std::array<Bottle, 4> kBottles = {{
 
 // An icon a page shows, with its opacity on entering the page (0 = left as it is).
 struct PageIcon {
-    int tool;
+    SpaTool tool;
     std::uint8_t opacity;
 };
 struct Page {
@@ -167,13 +189,13 @@ struct Page {
     float iconScale = 1.0f;
 };
 inline constexpr std::array<Page, kPageCount> kPages = {{
-    {{{{0, kUnlocked}, {1, kLocked}, {2, kLocked}}}, 3},
-    {{{{3, kUnlocked}, {4, kLocked}, {5, kLocked}}}, 3},
-    {{{{6, kUnlocked}, {7, kUnlocked}, {8, kUnlocked}}}, 3},
-    {{{{9, kUnlocked}, {10, kUnlocked}, {11, kUnlocked}}}, 3},
+    {{{{SpaTool::FirstMaskBrush, kUnlocked}, {SpaTool::FirstMaskShower, kLocked}, {SpaTool::FirstMaskTowel, kLocked}}}, 3},
+    {{{{SpaTool::SecondMaskBrush, kUnlocked}, {SpaTool::SecondMaskShower, kLocked}, {SpaTool::SecondMaskTowel, kLocked}}}, 3},
+    {{{{SpaTool::Steamer, kUnlocked}, {SpaTool::PimpleRemover, kUnlocked}, {SpaTool::Tweezers, kUnlocked}}}, 3},
+    {{{{SpaTool::ThirdMaskBrush, kUnlocked}, {SpaTool::ThirdMaskShower, kUnlocked}, {SpaTool::ThirdMaskTowel, kUnlocked}}}, 3},
     // The cucumbers start the page's cycle again, as the first tools of pages 0 and 1 do.
-    {{{{12, kUnlocked}, {13, kUnlocked}, {14, kLocked}, {15, kLocked}}}, 4},
-    {{{{16, 0}, {17, 0}}}, 2, 0.7f},
+    {{{{SpaTool::LeftCucumber, kUnlocked}, {SpaTool::RightCucumber, kUnlocked}, {SpaTool::CentreShower, kLocked}, {SpaTool::CucumberTowel, kLocked}}}, 4},
+    {{{{SpaTool::Powder, 0}, {SpaTool::Shiner, 0}}}, 2, 0.7f},
 }};
 
 // The face's places are shared with the art pack's fit tests (common/face_places.h).

@@ -16,9 +16,8 @@ constexpr std::uint8_t kShowsWater = 255;
 constexpr float kWetDropScale = 0.2f;
 constexpr std::uint8_t kPresent = 255;        // a pimple or hair still on the face
 constexpr std::uint8_t kBeingRemoved = 254;
-constexpr int kCucumbers[] = {12, 13};
-
-const spa::Tool& toolData(int tool) { return spa::kTools.at(static_cast<size_t>(tool)); }
+using spa::SpaTool;
+using spa::toolData;
 
 std::vector<std::string> pimpleFrames() {
     std::vector<std::string> frames;
@@ -27,7 +26,7 @@ std::vector<std::string> pimpleFrames() {
 }
 } // namespace
 
-void SpaView::addTool(int tool) {
+void SpaView::addTool(SpaTool tool) {
     tools_->add({.icon = icon(tool),
                  .inHand = inHand(tool),
                  .handShift = [this] { return adjustPosition(); },
@@ -40,7 +39,7 @@ void SpaView::addTool(int tool) {
                  .onRelease = [this, tool] { putBack(tool); }});
 }
 
-void SpaView::pickTool(int tool) {
+void SpaView::pickTool(SpaTool tool) {
     TapItem();
     // Centred on the finger for now, as if no tool were held: the first move gives it its grip.
     kite::Sprite* hand = inHand(tool);
@@ -50,7 +49,7 @@ void SpaView::pickTool(int tool) {
     startTool(tool);
 }
 
-void SpaView::putBack(int tool) {
+void SpaView::putBack(SpaTool tool) {
     if (kite::ParticleSystem* effect = effectOf(tool)) effect->stop();
     // A hold tool put back before its second is up would leave its loop playing for ever.
     if (loopSound_ != 0) {
@@ -59,7 +58,7 @@ void SpaView::putBack(int tool) {
     }
 }
 
-void SpaView::startTool(int tool) {
+void SpaView::startTool(SpaTool tool) {
     const spa::Tool& data = toolData(tool);
     const kite::Vec2 at = inHand(tool)->position();
     switch (data.kind) {
@@ -88,7 +87,7 @@ void SpaView::startTool(int tool) {
     }
 }
 
-void SpaView::useTool(int tool, const kite::Touch& touch) {
+void SpaView::useTool(SpaTool tool, const kite::Touch& touch) {
     switch (toolData(tool).kind) {
     case spa::ToolKind::Brush: useBrush(tool, touch); break;
     case spa::ToolKind::Shower: useShower(tool); break;
@@ -111,16 +110,16 @@ void SpaView::rubSound(const char* sound, float seconds) {
     playSFX(sound);
 }
 
-void SpaView::useBrush(int tool, const kite::Touch& touch) {
+void SpaView::useBrush(SpaTool tool, const kite::Touch& touch) {
     const spa::Tool& data = toolData(tool);
     const kite::Size size = inHand(tool)->contentSize();
     // The stamp lands near the brush's upper left tip.
-    drawTexture(touch, adjustPosition() + kite::Vec2{-size.width / 2 + data.stampX, size.height / 2 - 25});
+    drawTexture(touch, adjustPosition() + kite::Vec2{-size.width / 2 + data.rub.stampX, size.height / 2 - 25});
     const kite::Rect stamp = canvas_->brush()->boundingBox();
     for (size_t d = 0; d < drops_.size(); ++d) {
         if (!drops_[d]->boundingBox().intersects(stamp)) continue;
         dropMarks_[d] = DropMark::Brushed;
-        rubSound(data.rubSound, data.rubSeconds);
+        rubSound(data.rub.sound, data.rub.seconds);
     }
     if (!std::all_of(dropMarks_.begin(), dropMarks_.end(), [](DropMark m) { return m == DropMark::Brushed; }))
         return;
@@ -144,7 +143,7 @@ void SpaView::wetDrop(int drop) {
     runDrip(d, kWetDropScale);
 }
 
-void SpaView::useShower(int tool) {
+void SpaView::useShower(SpaTool tool) {
     const spa::Tool& data = toolData(tool);
     rubSound("shower.mp3", spa::kShowerSoundSeconds);
     const kite::Vec2 at = inHand(tool)->position();
@@ -170,7 +169,7 @@ void SpaView::useShower(int tool) {
         }
         if (dropMarks_[i] != DropMark::Wet) unfinished = true;
     }
-    if (tool == spa::kCentreShower && touchPoint_.distance(kSpaMaskAt) < spa::kCentreShowerReach)
+    if (tool == SpaTool::CentreShower && touchPoint_.distance(kSpaMaskAt) < spa::kCentreShowerReach)
         unfinished = false;
     if (unfinished) return;
 
@@ -179,21 +178,21 @@ void SpaView::useShower(int tool) {
     Appreciation();
     for (kite::Sprite* mask : masks_) mask->setOpacity(0);
     setParticle(this, designCentre(), false);
-    if (tool == spa::kCentreShower) {
+    if (tool == SpaTool::CentreShower) {
         eyeCovered_ = {false, false};
         dropMarks_.fill(DropMark::None);
     }
     scheduleUnlock(tool);
-    if (tool == spa::kCentreShower) {
+    if (tool == SpaTool::CentreShower) {
         // The cucumbers fall off the face and the bride blinks again.
         startEyeBlink();
-        for (int cucumber : kCucumbers) inHand(cucumber)->runAction(kite::act::moveBy(0.7f, {0, -1500}));
+        for (const SpaTool cucumber : spa::kCucumbers) inHand(cucumber)->runAction(kite::act::moveBy(0.7f, {0, -1500}));
     }
     toolTouchEnd();
     HoldTouchOFF(spa::kStepHoldSeconds);
 }
 
-void SpaView::useTowel(int tool) {
+void SpaView::useTowel(SpaTool tool) {
     const spa::Tool& data = toolData(tool);
     const kite::Vec2 at = inHand(tool)->position();
     const kite::Rect cloth(at.x - 30, at.y - 30, 60, 70);
@@ -215,18 +214,18 @@ void SpaView::useTowel(int tool) {
     Appreciation();
     setParticle(this, designCentre(), false);
     if (wiped != nullptr) wiped->setOpacity(0);
-    if (tool == spa::kCucumberTowel) {
+    if (tool == SpaTool::CucumberTowel) {
         eyeCovered_ = {false, false};
         dropMarks_.fill(DropMark::None);
     }
-    for (int step : data.finishes)
-        if (step >= 0) steps_->mark(step);
+    for (const ToolId step : data.finishes)
+        if (!step.none()) steps_->mark(step);
     scheduleUnlock(tool);
     toolTouchEnd();
     HoldTouchOFF(spa::kStepHoldSeconds);
 }
 
-void SpaView::useCucumber(int tool) {
+void SpaView::useCucumber(SpaTool tool) {
     kite::Sprite* cucumber = inHand(tool);
     for (size_t eye = 0; eye < darkParts_.size(); ++eye) {
         if (eyeCovered_[eye] || !darkParts_[eye]->boundingBox().contains(cucumber->position())) continue;
@@ -246,7 +245,7 @@ void SpaView::useCucumber(int tool) {
     Appreciation();
     HoldTouchOFF(spa::kStepHoldSeconds);
     setParticle(this, designCentre(), false);
-    icon(spa::kCentreShower)->setOpacity(spa::kUnlocked);
+    icon(SpaTool::CentreShower)->setOpacity(spa::kUnlocked);
 }
 
 bool SpaView::touchesFace(const kite::Rect& box) const {
@@ -254,7 +253,7 @@ bool SpaView::touchesFace(const kite::Rect& box) const {
                        [&box](kite::Sprite* d) { return d->boundingBox().intersects(box); });
 }
 
-void SpaView::useHoldTool(int tool) {
+void SpaView::useHoldTool(SpaTool tool) {
     const spa::Tool& data = toolData(tool);
     kite::Sprite* hand = inHand(tool);
     const kite::Vec2 at = hand->position();
@@ -272,7 +271,7 @@ void SpaView::useHoldTool(int tool) {
     }
 }
 
-void SpaView::finishHoldTool(int tool) {
+void SpaView::finishHoldTool(SpaTool tool) {
     StopSFX();   // the tool's loop, whose id SFX still holds
     loopSound_ = 0;
     playSFX("");
@@ -282,7 +281,7 @@ void SpaView::finishHoldTool(int tool) {
     toolTouchEnd();
 }
 
-kite::Vec2 SpaView::workingPoint(int tool) const {
+kite::Vec2 SpaView::workingPoint(SpaTool tool) const {
     // The tool's upper left corner.
     const kite::Sprite* hand = inHand(tool);
     const kite::Size size = hand->contentSize();
@@ -290,7 +289,7 @@ kite::Vec2 SpaView::workingPoint(int tool) const {
 }
 
 void SpaView::usePimpleRemover() {
-    constexpr int kTool = 7;
+    constexpr SpaTool kTool = SpaTool::PimpleRemover;
     if (stepDone(kTool)) return;
     using namespace kite::act;
     const kite::Vec2 point = workingPoint(kTool);
@@ -308,7 +307,7 @@ void SpaView::usePimpleRemover() {
 }
 
 void SpaView::useTweezers() {
-    constexpr int kTool = 8;
+    constexpr SpaTool kTool = SpaTool::Tweezers;
     if (stepDone(kTool)) return;
     using namespace kite::act;
     const kite::Vec2 point = workingPoint(kTool);
@@ -327,21 +326,21 @@ void SpaView::useTweezers() {
     toolTouchEnd();
 }
 
-void SpaView::scheduleUnlock(int tool) {
+void SpaView::scheduleUnlock(SpaTool tool) {
     using namespace kite::act;
     background_->runAction(sequence(delay(spa::kUnlockSeconds), callFunc([this, tool] { runUnlock(tool); })));
 }
 
-void SpaView::runUnlock(int tool) {
+void SpaView::runUnlock(SpaTool tool) {
     const spa::Unlock& unlock = toolData(tool).unlock;
     if (unlock.stopsEffect) StopSFX();
-    for (int i : unlock.dim)
-        if (i != spa::kNoIcon) icon(i)->setOpacity(spa::kLocked);
-    for (int i : unlock.unlock)
-        if (i != spa::kNoIcon) icon(i)->setOpacity(spa::kUnlocked);
+    for (const ToolId i : unlock.dim)
+        if (!i.none()) icon(i)->setOpacity(spa::kLocked);
+    for (const ToolId i : unlock.unlock)
+        if (!i.none()) icon(i)->setOpacity(spa::kUnlocked);
 }
 
-kite::ParticleSystem* SpaView::effectOf(int tool) const {
+kite::ParticleSystem* SpaView::effectOf(SpaTool tool) const {
     switch (toolData(tool).effect) {
     case spa::Effect::Water: return water_;
     case spa::Effect::Steam: return steam_;

@@ -106,7 +106,7 @@ void SpaView::createPanel() {
             bottles_[i] = createSprite(panel_, spa::kBottles[i].file, spa::kBottles[i].at, {.depth = kBottleDepth});
         }
         inHand_[i] = createSprite(this, tool.inHand, kParking, {.depth = spa::kInHandDepth});
-        addTool(t);
+        addTool(static_cast<spa::SpaTool>(t));
     }
     createParticles();
     pages_.setPage(0);
@@ -128,7 +128,7 @@ void SpaView::setPanel() {
         // The cucumbers are taken off the eyes.
         startEyeBlink();
         eyeCovered_ = {false, false};
-        for (int cucumber : {12, 13}) {
+        for (const spa::SpaTool cucumber : spa::kCucumbers) {
             inHand(cucumber)->setPosition(kParking);
             icon(cucumber)->setOpacity(spa::kUnlocked);
         }
@@ -191,7 +191,7 @@ void SpaView::touchBegan(const kite::Touch&) {
     soundTimer_->stopAllActions();
     if (touchButtons(touchPoint_)) return;
     if (touchArrows()) return;
-    if (checkWhichTool(-1)) tools_->pickAt(touchPoint_);
+    if (checkWhichTool({})) tools_->pickAt(touchPoint_);
 }
 
 bool SpaView::touchArrows() {
@@ -225,8 +225,8 @@ void SpaView::touchEnded(const kite::Touch&) {
 
 kite::Vec2 SpaView::adjustPosition() const {
     const kite::Vec2 lift{0, offset_ / 3};
-    const int tool = currentTool();
-    if (tool < 0 || !spa::kTools[static_cast<size_t>(tool)].held) return lift;
+    const ToolId tool = currentTool();
+    if (tool.none() || !spa::toolData(tool.as<spa::SpaTool>()).held) return lift;
     const kite::Size size = inHand(tool)->contentSize();
     return kite::Vec2{-size.width / 2, size.height / 2} + lift;
 }
@@ -239,7 +239,7 @@ void SpaView::drawTexture(const kite::Touch& touch, kite::Vec2 shift) {
 
 void SpaView::toolTouchEnd() {
     playSFX("");
-    if (checkWhichTool(-1)) return;
+    if (checkWhichTool({})) return;
     HoldTouchOFF(spa::kReturnHoldSeconds);
     tools_->release();
 }

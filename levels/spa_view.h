@@ -37,10 +37,10 @@ public:
     void createPanel();
     // Shows the current page and resets the mask painting, the cucumbers and the drops.
     void setPanel();
-    // The tool in hand (-1: none), on the tray where tool i is number i + 1.
-    int currentTool() const { return tools_->current() - 1; }
+    // The tool in hand, or none.
+    ToolId currentTool() const { return tools_->current(); }
     void reSetWhichTool() { tools_->letGo(); }
-    bool checkWhichTool(int index) const { return currentTool() == index; }
+    bool checkWhichTool(ToolId tool) const { return currentTool() == tool; }
     void startEyeBlink();
     void stopEyeBlink(bool open);
     // Ends a tool's use: the tool in hand flies back to its icon.
@@ -71,30 +71,30 @@ private:
     kite::Vec2 toPanel(kite::Vec2 layerPoint) const;
 
     // The tools (spa_tools.cpp).
-    void addTool(int tool);
-    void pickTool(int tool);
-    void putBack(int tool);
-    void startTool(int tool);
-    void useTool(int tool, const kite::Touch& touch);
-    void useBrush(int tool, const kite::Touch& touch);
-    void useShower(int tool);
-    void useTowel(int tool);
-    void useCucumber(int tool);
-    void useHoldTool(int tool);
+    void addTool(spa::SpaTool tool);
+    void pickTool(spa::SpaTool tool);
+    void putBack(spa::SpaTool tool);
+    void startTool(spa::SpaTool tool);
+    void useTool(spa::SpaTool tool, const kite::Touch& touch);
+    void useBrush(spa::SpaTool tool, const kite::Touch& touch);
+    void useShower(spa::SpaTool tool);
+    void useTowel(spa::SpaTool tool);
+    void useCucumber(spa::SpaTool tool);
+    void useHoldTool(spa::SpaTool tool);
     void usePimpleRemover();
     void useTweezers();
-    void finishHoldTool(int tool);
-    void scheduleUnlock(int tool);
-    void runUnlock(int tool);
+    void finishHoldTool(spa::SpaTool tool);
+    void scheduleUnlock(spa::SpaTool tool);
+    void runUnlock(spa::SpaTool tool);
     void wetDrop(int drop);
     // Starts `sound` with playSFX unless the sound timer still runs; the timer then waits.
     void rubSound(const char* sound, float seconds);
-    kite::ParticleSystem* effectOf(int tool) const;
-    kite::Sprite* inHand(int tool) const { return inHand_.at(static_cast<size_t>(tool)); }
-    kite::Sprite* icon(int tool) const { return icons_.at(static_cast<size_t>(tool)); }
+    kite::ParticleSystem* effectOf(spa::SpaTool tool) const;
+    kite::Sprite* inHand(ToolId tool) const { return inHand_.at(static_cast<size_t>(tool.index())); }
+    kite::Sprite* icon(ToolId tool) const { return icons_.at(static_cast<size_t>(tool.index())); }
     bool touchesFace(const kite::Rect& box) const;
-    kite::Vec2 workingPoint(int tool) const;
-    bool stepDone(int tool) const { return steps_->marked(tool); }
+    kite::Vec2 workingPoint(spa::SpaTool tool) const;
+    bool stepDone(spa::SpaTool tool) const { return steps_->marked(tool); }
 
     // The face.
     kite::Sprite* face_ = nullptr;

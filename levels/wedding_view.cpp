@@ -5,6 +5,7 @@
 #include "common/game_common.h"
 #include "common/numbered_name.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,25 @@ std::vector<std::string> blinkFrames(const char* open, const char* closed) {
 void WeddingView::buildContent() {
     const kite::Vec2 centre = designCentre();
     background_ = createSprite(this, "WV_Bg_1.png", centre);
+    rituals_ = std::make_unique<Completion>(kTools, [this] { endLevel(); });
     createCouple();
-    item1a_ = createSprite(this, "WV_Use_1_Item_1.png", kItem1aPlace);
-    item1b_ = createSprite(this, "WV_Use_1_Item_2.png", kItem1bPlace);
-    item2_ = createSprite(this, "WV_Use_2_Item_1.png", kItem2Place);
-    pop3_ = createSprite(this, "WV_Use_3_Item_1.png", centre, {.depth = kPopDepth});
-    item4_ = createSprite(this, "WV_Use_4_Item_1.png", kItem4Place);
-    item5_ = createSprite(this, "WV_Use_5_Item_1.png", kItem5Place);
-    pop6_ = createSprite(this, "WV_Use_6_Item_1.png", centre, {.depth = kPopDepth});
-    for (kite::Sprite* item : {item1a_, item1b_, item2_, item4_, item5_}) item->setOpacity(0);
-    pop3_->setScale(0);
-    pop6_->setScale(0);
+    // What each ritual shows, in the rituals' order: the items hidden, the pictures at scale 0.
+    for (int k = 0; k < kTools; ++k) {
+        const Ritual& ritual = kRituals[static_cast<size_t>(k)];
+        std::vector<Item> shown;
+        for (const std::optional<Item>& drop : ritual.drops)
+            if (drop) shown.push_back(*drop);
+        if (ritual.reveals) shown.push_back(*ritual.reveals);
+        for (const Item i : shown) {
+            const RitualItemLook& look = kRitualItems[static_cast<size_t>(i)];
+            items_[static_cast<size_t>(i)] = createSprite(this, look.picture, look.place);
+        }
+        if (ritual.picture != nullptr)
+            popPictures_[static_cast<size_t>(k)] = createSprite(this, ritual.picture, centre, {.depth = kPopDepth});
+    }
+    for (kite::Sprite* i : items_) i->setOpacity(0);
+    for (kite::Sprite* picture : popPictures_)
+        if (picture != nullptr) picture->setScale(0);
     createHavan();
     createPopup();
     // The tools' hand: an empty sprite that takes the picture of the item carried.
@@ -111,10 +120,11 @@ void WeddingView::createBottomPanel() {
         kite::Sprite* tool = createSprite(this, numberedName("WV_PanelTool_%d.png", k + 1), start, {.depth = kPanelDepth});
         tool->setAnchor({0.5f, 0.2f});
         tools_[static_cast<size_t>(k)] = tool;
-        const bool dragged = k == 0 || k == 1 || k == 4;
+        const Tool t = static_cast<Tool>(k);
+        const bool dragged = kRituals[static_cast<size_t>(k)].use == RitualUse::Drag;
         tray_.add({.icon = tool,
                    .inHand = dragged ? itemInHand_ : nullptr,
-                   .onPick = [this, k] { takeTool(k); },
+                   .onPick = [this, t] { takeTool(t); },
                    .onMove = [this](const ToolMove&) { drag(); }});
     }
 }
@@ -134,7 +144,11 @@ void WeddingView::setPanelItem(int position) {
     }
 }
 
-bool WeddingView::popPictureShowing() const { return pop3_->scaleX() != 0 || pop6_->scaleX() != 0; }
+bool WeddingView::popPictureShowing() const {
+    for (const kite::Sprite* picture : popPictures_)
+        if (picture != nullptr && picture->scaleX() != 0) return true;
+    return false;
+}
 
 void WeddingView::touchBegan(const kite::Touch&) {
     touchButtons(touchPoint_);
@@ -150,48 +164,53 @@ void WeddingView::touchBegan(const kite::Touch&) {
 }
 
 // The tool is no longer in hand; its picture (if it has one) goes out of sight.
-void WeddingView::putDown(int k) { tray_.putAway(k + 1, ToolTray::kAvailable); }
+void WeddingView::putDown(Tool t) { tray_.putAway(t, ToolTray::kAvailable); }
 
-void WeddingView::takeTool(int k) {
+void WeddingView::takeTool(Tool t) {
     TapItem();
-    switch (k) {
-    case 0:
-    case 1:
-    case 4:
-        itemInHand_->setTexture(currentDrag().picture);
+    switch (kRituals[static_cast<size_t>(t)].use) {
+    case RitualUse::Drag:
+        itemInHand_->setTexture(kRitualItems[static_cast<size_t>(*currentDrop())].picture);
         break;
-    case 2:
-        popUp(pop3_, 4, false);
-        putDown(k);
+    case RitualUse::PopUp:
+        popUp(t);
+        putDown(t);
         break;
-    case 3:
+    case RitualUse::CloseUp:
         popupLayer_->setPosition(0, 0);
-        putDown(k);
-        break;
-    case 5:
-        popUp(pop6_, kLastPanelPosition, true);
-        putDown(k);
+        putDown(t);
         break;
     }
 }
 
-// A picture pops up for 2 s; once it has closed the ritual counts as done and the panel
-// moves on. After the last ritual the level ends a second later.
-void WeddingView::popUp(kite::Sprite* picture, int panelAfter, bool lastRitual) {
+void WeddingView::finishRitual(Tool t) {
+    setPanelItem(static_cast<int>(t) + 2);
+    rituals_->mark(t);
+}
+
+// The ritual's picture pops up for 2 s; once it has closed the next tool comes, and the
+// ritual counts as done after its settling time (the last ritual's second before the end).
+void WeddingView::popUp(Tool t) {
     using namespace kite::act;
+    const Ritual& ritual = kRituals[static_cast<size_t>(t)];
     std::vector<kite::ActionPtr> steps;
     steps.push_back(scaleTo(0.1f, 1.0f));
     steps.push_back(delay(kPopSeconds));
     steps.push_back(scaleTo(0.1f, 0.0f));
-    steps.push_back(callFunc([this, panelAfter] {
-        setParticle(this, designCentre(), false);
-        setPanelItem(panelAfter);
-    }));
-    if (lastRitual) {
-        steps.push_back(delay(1.0f));
-        steps.push_back(callFunc([this] { endLevel(); }));
+    if (ritual.settleSeconds > 0.0f) {
+        steps.push_back(callFunc([this, t] {
+            setParticle(this, designCentre(), false);
+            setPanelItem(static_cast<int>(t) + 2);
+        }));
+        steps.push_back(delay(ritual.settleSeconds));
+        steps.push_back(callFunc([this, t] { rituals_->mark(t); }));
+    } else {
+        steps.push_back(callFunc([this, t] {
+            setParticle(this, designCentre(), false);
+            finishRitual(t);
+        }));
     }
-    picture->runAction(sequence(std::move(steps)));
+    popPictures_[static_cast<size_t>(t)]->runAction(sequence(std::move(steps)));
 }
 
 void WeddingView::touchMoved(const kite::Touch& touch) {
@@ -202,30 +221,28 @@ void WeddingView::touchMoved(const kite::Touch& touch) {
     }
 }
 
-WeddingView::Drag WeddingView::currentDrag() const {
-    switch (toolInHand()) {
-    case 0:
-        if (tools_[0]->tag() == kPlacedTag) return {"WV_Use_1_Item_2.png", item1b_, 2};
-        return {"WV_Use_1_Item_1.png", item1a_, 0};
-    case 1:
-        return {"WV_Use_2_Item_1.png", item2_, 3};
-    case 4:
-        return {"WV_Use_5_Item_1.png", item5_, 6};
-    default:
-        return {nullptr, nullptr, 0};
-    }
+std::optional<RitualItem> WeddingView::currentDrop() const {
+    const ToolId held = toolInHand();
+    if (held.none()) return std::nullopt;
+    for (const std::optional<Item>& drop : kRituals[static_cast<size_t>(held.index())].drops)
+        if (drop && item(*drop)->opacity() == 0) return drop;
+    return std::nullopt;
 }
 
 // A drop counts as soon as the carried picture covers the centre of its place, while the
-// finger is still moving.
+// finger is still moving. A ritual of two drops marks its tool once the first is placed.
 void WeddingView::drag() {
-    const Drag current = currentDrag();
-    if (current.target == nullptr || !itemInHand_->boundingBox().contains(current.target->position())) return;
-    putDown(toolInHand());
-    current.target->setOpacity(255);
-    if (current.target == item1a_) tools_[0]->setTag(kPlacedTag);
-    setParticle(this, current.target->position(), false);
-    if (current.panelAfter != 0) setPanelItem(current.panelAfter);
+    const std::optional<Item> drop = currentDrop();
+    if (!drop || !itemInHand_->boundingBox().contains(item(*drop)->position())) return;
+    const Tool t = toolInHand().as<Tool>();
+    putDown(t);
+    item(*drop)->setOpacity(255);
+    const auto& drops = kRituals[static_cast<size_t>(t)].drops;
+    const bool more = std::any_of(drops.begin(), drops.end(),
+                                  [this](const std::optional<Item>& d) { return d && item(*d)->opacity() == 0; });
+    if (more) tool(t)->setTag(kPlacedTag);
+    setParticle(this, item(*drop)->position(), false);
+    if (!more) finishRitual(t);
 }
 
 // Clears the copy of the forehead along the finger's path so that the tika below shows,
@@ -237,8 +254,8 @@ void WeddingView::rub(const kite::Touch& touch) {
 
 void WeddingView::revealTika() {
     setParticle(this, designCentre(), false);
-    item4_->setOpacity(255);
-    setPanelItem(5);
+    item(*kRituals[static_cast<size_t>(Tool::Sindoor)].reveals)->setOpacity(255);
+    finishRitual(Tool::Sindoor);
     popupLayer_->setPosition(kPopupGone);
 }
 

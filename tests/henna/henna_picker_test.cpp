@@ -91,9 +91,9 @@ TEST_P(HennaPicker, ThePanelsSecondPageHoldsTheDryerAlone) {
     const Page pages[] = {{"start", false, 255, 255}, {"second", true, 255, 150}, {"first again", false, 150, 255}};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(pages[i].name);
-        for (int t = Tool::Cone; t <= Tool::Dryer; ++t) {
+        for (const Tool t : {Tool::Cone, Tool::Shower, Tool::Towel, Tool::Dryer}) {
             const bool shown = (t == Tool::Dryer) == pages[i].dryerShown;
-            EXPECT_FLOAT_EQ(play.toolIcon(dumps[i], t).scale.x, shown ? 1.0f : 0.0f) << "tool " << t;
+            EXPECT_FLOAT_EQ(play.toolIcon(dumps[i], t).scale.x, shown ? 1.0f : 0.0f) << "tool " << static_cast<int>(t);
         }
         int arrowsSeen = 0;
         for (const DumpNode& n : dumps[i].nodes) {

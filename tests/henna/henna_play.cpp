@@ -57,8 +57,8 @@ const std::vector<HennaScene>& hennaScenes() {
 }
 
 
-kite::Vec2 HennaPlay::icon(int tool) const {
-    const kite::Vec2 p = kMehandiTools[tool - 1].iconAt;
+kite::Vec2 HennaPlay::icon(MehandiTool tool) const {
+    const kite::Vec2 p = mehandiToolLook(tool).iconAt;
     return {p.x, p.y - kTallOffset};
 }
 
@@ -75,7 +75,7 @@ kite::Vec2 HennaPlay::menuButton() const { return tallButton(scene_.chrome->menu
 kite::Vec2 HennaPlay::nextButton() const { return tallButton(scene_.chrome->next); }
 
 std::string HennaPlay::openPicker() const {
-    return tapAt(icon(MehandiCeremony::Cone)) + "wait 0.8\n";
+    return tapAt(icon(MehandiTool::Cone)) + "wait 0.8\n";
 }
 
 std::string HennaPlay::pickerStep(bool forward) const { return tapAt(pickerArrow(forward)) + "wait 0.5\n"; }
@@ -88,8 +88,8 @@ std::string HennaPlay::choose(int design) const {
 
 std::string HennaPlay::coneStroke(const std::vector<int>& numbers) const {
     // The brush rests where each move began: one more move brings it onto the last point.
-    std::string script = downAt(rest(MehandiCeremony::Cone));
-    kite::Vec2 last = rest(MehandiCeremony::Cone);
+    std::string script = downAt(rest(MehandiTool::Cone));
+    kite::Vec2 last = rest(MehandiTool::Cone);
     for (int n : numbers) {
         last = point(n) - kite::Vec2{0, kStampAbove};
         script += moveAt(last);
@@ -106,13 +106,13 @@ std::string HennaPlay::coneOverAll() const {
 std::string HennaPlay::shower(int moves, bool overTheDesign) const {
     // Below the design the shower (100 above the finger) stays clear of the paste's box.
     const float y = overTheDesign ? 600.0f : -60.0f;
-    std::string script = downAt(icon(MehandiCeremony::Shower));
+    std::string script = downAt(icon(MehandiTool::Shower));
     for (int i = 0; i < moves; ++i) script += moveAt({300.0f + 40.0f * static_cast<float>(i % 2), y});
     return script + "up 300 " + std::to_string(y) + "\nwait 0.5\n";
 }
 
 std::string HennaPlay::towel(const std::vector<int>& drops) const {
-    std::string script = downAt(icon(MehandiCeremony::Towel));
+    std::string script = downAt(icon(MehandiTool::Towel));
     for (int n : drops) script += moveAt(point(n) - kite::Vec2{0, kTowelAbove});
     return script + "up 384 100\nwait 0.9\n";
 }
@@ -128,7 +128,7 @@ std::string HennaPlay::firstPage() const { return tapAt(pageArrow(false)) + "wai
 
 std::string HennaPlay::dryer(float seconds, bool movedOff) const {
     const kite::Vec2 over = point(1);
-    std::string script = downAt(icon(MehandiCeremony::Dryer)) + moveAt(over) + moveAt(over + kite::Vec2{2, 0}) +
+    std::string script = downAt(icon(MehandiTool::Dryer)) + moveAt(over) + moveAt(over + kite::Vec2{2, 0}) +
                          waitFor(seconds);
     // Far off the limb at the screen's bottom edge: no drop lies under the dryer there.
     if (movedOff) script += "move 384 -100\n";
@@ -139,13 +139,13 @@ std::string HennaPlay::upToTheDryer() const {
     return openPicker() + choose(1) + coneOverAll() + shower(121) + towelOverAll();
 }
 
-DumpNode HennaPlay::toolInHand(const Dump& dump, int tool) const {
-    return withDepth(dump, kMehandiTools[tool - 1].inHand, 15);
+DumpNode HennaPlay::toolInHand(const Dump& dump, MehandiTool tool) const {
+    return withDepth(dump, mehandiToolLook(tool).inHand, 15);
 }
 
-DumpNode HennaPlay::toolIcon(const Dump& dump, int tool) const {
-    for (const DumpNode& n : layerHolding(dump, kMehandiTools[0].icon, nullptr))
-        if (n.picture == kMehandiTools[tool - 1].icon) return n;
+DumpNode HennaPlay::toolIcon(const Dump& dump, MehandiTool tool) const {
+    for (const DumpNode& n : layerHolding(dump, mehandiToolLook(MehandiTool::Cone).icon, nullptr))
+        if (n.picture == mehandiToolLook(tool).icon) return n;
     throw std::runtime_error("no icon");
 }
 
@@ -210,7 +210,7 @@ DumpNode HennaPlay::pickerLayer(const Dump& dump) const {
 
 DumpNode HennaPlay::panelLayer(const Dump& dump) const {
     DumpNode layer;
-    layerHolding(dump, kMehandiTools[0].icon, &layer);
+    layerHolding(dump, mehandiToolLook(MehandiTool::Cone).icon, &layer);
     return layer;
 }
 

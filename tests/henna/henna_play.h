@@ -39,9 +39,9 @@ public:
     kite::Vec2 point(int number) const { return look().places.checkPoints[static_cast<size_t>(number - 1)]; }
 
     // Places, in the scene layer's space.
-    kite::Vec2 icon(int tool) const;
-    kite::Vec2 rest(int tool) const { return kMehandiTools[tool - 1].rest; }
-    kite::Vec2 parking(int tool) const { return rest(tool) + kite::Vec2{0, kMehandiParkingRise}; }
+    kite::Vec2 icon(MehandiTool tool) const;
+    kite::Vec2 rest(MehandiTool tool) const { return mehandiToolLook(tool).rest; }
+    kite::Vec2 parking(MehandiTool tool) const { return rest(tool) + kite::Vec2{0, kMehandiParkingRise}; }
     kite::Vec2 pageArrow(bool forward) const;
     kite::Vec2 pickerArrow(bool forward) const { return {forward ? 739.0f : 40.0f, look().pickerArrowY}; }
     kite::Vec2 thumbnail(int number) const;
@@ -67,8 +67,8 @@ public:
     std::string upToTheDryer() const;
 
     // Nodes of a dump.
-    DumpNode toolInHand(const Dump& dump, int tool) const;
-    DumpNode toolIcon(const Dump& dump, int tool) const;
+    DumpNode toolInHand(const Dump& dump, MehandiTool tool) const;
+    DumpNode toolIcon(const Dump& dump, MehandiTool tool) const;
     DumpNode greenOverlay(const Dump& dump) const;   // the upper of the two design pictures
     DumpNode patternLayer(const Dump& dump) const;
     DumpNode redOverlay(const Dump& dump) const;

@@ -45,7 +45,7 @@ TEST_P(HennaRoad, ShotsShowThePasteTheStainTheDropsAndTheDryersLight) {
         play.ready() + play.openPicker() + play.choose(1) + "shot " + plain + "\n" + play.coneStroke({first, first + 1}) +
         "shot " + drawn + "\n" + play.coneOverAll() + "shot " + paste + "\n" + play.shower(121) + "shot " + stain +
         "\n" + play.towelOverAll() + "shot " + wiped + "\n" + play.dryerPage() +
-        downAt(play.icon(MehandiCeremony::Dryer)) + moveAt(play.point(1)) + "wait 0.5\nshot " + dried +
+        downAt(play.icon(MehandiTool::Dryer)) + moveAt(play.point(1)) + "wait 0.5\nshot " + dried +
         "\n" + upAt(play.point(1));
     const GameRun run = runLevel(play.maker(), script);
     ASSERT_EQ(run.status, 0);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kLift = kTallOffset / 3;   // the tall profile's lift of a tool in hand
 
-const spa::Tool& tool(int t) { return spa::kTools.at(static_cast<size_t>(t)); }
+const spa::Tool& tool(SpaTool t) { return spa::toolData(t); }
 
 std::string arrowTaps(kite::Vec2 inPanel, int times) {
     std::string script;
@@ -22,7 +22,7 @@ std::string arrowTaps(kite::Vec2 inPanel, int times) {
 kite::Vec2 forwardArrow() { return {pictureSize("BB_panel.png").width - 50, pictureSize("BB_panel.png").height + 50}; }
 kite::Vec2 backArrow() { return {50, pictureSize("BB_panel.png").height + 50}; }
 
-std::string hold(int t, kite::Vec2 target) {
+std::string hold(SpaTool t, kite::Vec2 target) {
     return dragAndHold(t, {target, target + kite::Vec2{3, 0}}) + "wait 1.2\n" +
            upAt(fingerFor(t, target)) + "wait 1.1\n";
 }
@@ -40,14 +40,14 @@ kite::Vec2 panelPoint(kite::Vec2 inPanel) {
     return inPanel + kite::Vec2{(768 - pictureSize("BB_panel.png").width) / 2, 0};
 }
 
-kite::Vec2 iconPoint(int t) { return panelPoint(tool(t).iconAt); }
+kite::Vec2 iconPoint(SpaTool t) { return panelPoint(tool(t).iconAt); }
 
-kite::Vec2 fingerFor(int t, kite::Vec2 target) {
+kite::Vec2 fingerFor(SpaTool t, kite::Vec2 target) {
     const spa::Tool& data = tool(t);
     const kite::Size size = pictureSize(data.inHand);
     const float w = size.width, h = size.height;
     switch (data.kind) {
-    case spa::ToolKind::Brush: return target - kite::Vec2{-w + data.stampX, h - 25 + kLift};
+    case spa::ToolKind::Brush: return target - kite::Vec2{-w + data.rub.stampX, h - 25 + kLift};
     case spa::ToolKind::Shower: return target - kite::Vec2{-w / 2 - 100, h / 2 - 25 + kLift};
     case spa::ToolKind::Towel: return target - kite::Vec2{0, 5 + kLift};
     case spa::ToolKind::Picker: return target - kite::Vec2{-w, h + kLift};
@@ -55,13 +55,13 @@ kite::Vec2 fingerFor(int t, kite::Vec2 target) {
     }
 }
 
-std::string dragAndHold(int t, const std::vector<kite::Vec2>& targets) {
+std::string dragAndHold(SpaTool t, const std::vector<kite::Vec2>& targets) {
     std::string script = downAt(iconPoint(t));
     for (kite::Vec2 target : targets) script += moveAt(fingerFor(t, target));
     return script;
 }
 
-std::string drag(int t, const std::vector<kite::Vec2>& targets, float seconds) {
+std::string drag(SpaTool t, const std::vector<kite::Vec2>& targets, float seconds) {
     // One short move after the last target: a brush's box is tested where the stamps of
     // a move end, next to the move's start.
     const kite::Vec2 last = fingerFor(t, targets.back()) + kite::Vec2{4, 0};
@@ -83,31 +83,31 @@ std::vector<kite::Vec2> overEveryDrop() {
 std::string finishPage(int page) {
     std::string script;
     switch (page) {
-    case 0: case 1: case 3: {
-        const int first = page == 0 ? 0 : page == 1 ? 3 : 9;
-        for (int t = first; t < first + 3; ++t) script += drag(t, overEveryDrop());
+    case 0: case 1: case 3:
+        // The page's brush, shower and towel, in that order.
+        for (int t = 0; t < spa::kToolCount; ++t)
+            if (spa::kTools[static_cast<size_t>(t)].page == page) script += drag(static_cast<SpaTool>(t), overEveryDrop());
         break;
-    }
     case 2: {
-        script += hold(6, kSpaMaskAt);
+        script += hold(SpaTool::Steamer, kSpaMaskAt);
         std::vector<kite::Vec2> pimples(kSpaPimples.begin(), kSpaPimples.end());
-        script += drag(7, pimples);
+        script += drag(SpaTool::PimpleRemover, pimples);
         std::vector<kite::Vec2> hairs;
         // Each hair hangs from its lower right corner.
         const kite::Size hair = pictureSize("SV_Eyebrow1.png");
         for (kite::Vec2 at : kSpaHairCorners) hairs.push_back(at - kite::Vec2{hair.width / 2, -hair.height / 2});
-        script += drag(8, hairs);
+        script += drag(SpaTool::Tweezers, hairs);
         break;
     }
     case 4:
-        script += drag(12, {kSpaDarkParts[0]});
-        script += drag(13, {kSpaDarkParts[1]});
+        script += drag(SpaTool::LeftCucumber, {kSpaDarkParts[0]});
+        script += drag(SpaTool::RightCucumber, {kSpaDarkParts[1]});
         // The page-4 shower finishes as the finger comes near the face's centre.
-        script += downAt(iconPoint(14)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
-        script += drag(15, overEveryDrop());
+        script += downAt(iconPoint(SpaTool::CentreShower)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
+        script += drag(SpaTool::CucumberTowel, overEveryDrop());
         break;
     case 5:
-        script += hold(16, kSpaMaskAt) + hold(17, kSpaMaskAt);
+        script += hold(SpaTool::Powder, kSpaMaskAt) + hold(SpaTool::Shiner, kSpaMaskAt);
         break;
     default:
         throw std::runtime_error("no such page");
@@ -115,25 +115,25 @@ std::string finishPage(int page) {
     return script;
 }
 
-const DumpNode& iconIn(const Dump& dump, int t) {
+const DumpNode& iconIn(const Dump& dump, SpaTool t) {
     // Tools sharing a picture and a place (the showers, the towels) are told apart by their
     // order among the panel's children, which the dump lists in drawing order.
-    auto samePlace = [](int a, int b) {
+    auto samePlace = [](SpaTool a, SpaTool b) {
         return std::string_view(tool(a).icon) == tool(b).icon && tool(a).iconAt == tool(b).iconAt;
     };
     int before = 0;
-    for (int u = 0; u < t; ++u) before += samePlace(u, t);
+    for (int u = 0; u < static_cast<int>(t); ++u) before += samePlace(static_cast<SpaTool>(u), t);
     for (const DumpNode& n : dump.nodes) {
         if (n.level != 3 || n.picture != tool(t).icon || !(n.position == tool(t).iconAt)) continue;
         if (before-- == 0) return n;
     }
-    throw std::runtime_error("no icon of tool " + std::to_string(t) + " in the dump");
+    throw std::runtime_error("no icon of tool " + std::to_string(static_cast<int>(t)) + " in the dump");
 }
 
-std::vector<int> shownTools(const Dump& dump) {
-    std::vector<int> shown;
+std::vector<SpaTool> shownTools(const Dump& dump) {
+    std::vector<SpaTool> shown;
     for (int t = 0; t < spa::kToolCount; ++t)
-        if (iconIn(dump, t).scale.x > 0) shown.push_back(t);
+        if (iconIn(dump, static_cast<SpaTool>(t)).scale.x > 0) shown.push_back(static_cast<SpaTool>(t));
     return shown;
 }
 

@@ -8,10 +8,17 @@
 #include "script_text.h"
 #include "levels/spa_data.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 using namespace testing_support;
+using spa::SpaTool;
+
+namespace spa {
+// Tools in failure messages, by their number in the panel's order.
+inline std::ostream& operator<<(std::ostream& out, SpaTool tool) { return out << "tool " << static_cast<int>(tool); }
+} // namespace spa
 
 namespace spa_play {
 
@@ -27,17 +34,17 @@ std::string toPage(int page);
 
 // A point of the panel's own space in the scene layer's space.
 kite::Vec2 panelPoint(kite::Vec2 inPanel);
-kite::Vec2 iconPoint(int tool);
+kite::Vec2 iconPoint(SpaTool tool);
 
 // The finger position that puts the tool's working part (a brush's stamp, a shower's
 // spray, a towel's cloth, a picker's tip, the centre of any other tool) on `target`.
-kite::Vec2 fingerFor(int tool, kite::Vec2 target);
+kite::Vec2 fingerFor(SpaTool tool, kite::Vec2 target);
 
 // down on the tool's icon, a move to each finger position that brings the tool's working
 // part onto each target, then up at the last; `seconds` of waiting after the up.
-std::string drag(int tool, const std::vector<kite::Vec2>& targets, float seconds = 1.1f);
+std::string drag(SpaTool tool, const std::vector<kite::Vec2>& targets, float seconds = 1.1f);
 // The same without the up: the finger stays down on the last target.
-std::string dragAndHold(int tool, const std::vector<kite::Vec2>& targets);
+std::string dragAndHold(SpaTool tool, const std::vector<kite::Vec2>& targets);
 
 // Targets that sweep the working part over every drop, in index order, with a few
 // points between neighbours so that each stroke covers its way.
@@ -47,8 +54,8 @@ std::vector<kite::Vec2> overEveryDrop();
 std::string finishPage(int page);
 
 // The panel's icon of `tool` in a dump (by picture and place in the panel).
-const DumpNode& iconIn(const Dump& dump, int tool);
+const DumpNode& iconIn(const Dump& dump, SpaTool tool);
 // The tools whose icons are shown (scale above 0) in a dump.
-std::vector<int> shownTools(const Dump& dump);
+std::vector<SpaTool> shownTools(const Dump& dump);
 
 } // namespace spa_play

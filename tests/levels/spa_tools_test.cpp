@@ -30,9 +30,9 @@ TEST(SpaPlay, AllSixPagesCompleteTheSpaOnceAndShowTheNextButton) {
 const kite::Vec2 kAside{700, 950};
 
 // Touches the tool's icon and drags it aside; the dump is taken with the finger down.
-std::string tryPick(int tool) { return downAt(iconPoint(tool)) + moveAt(kAside) + "dump\n" + upAt(kAside) + "wait 1.1\n"; }
+std::string tryPick(SpaTool tool) { return downAt(iconPoint(tool)) + moveAt(kAside) + "dump\n" + upAt(kAside) + "wait 1.1\n"; }
 
-bool picked(const Dump& dump, int tool) { return iconIn(dump, tool).opacity == 0; }
+bool picked(const Dump& dump, SpaTool tool) { return iconIn(dump, tool).opacity == 0; }
 
 TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
     // The level screen's sixth picture, then every page, then the next button.
@@ -50,44 +50,44 @@ TEST(SpaPlay, FromTheLevelScreenThroughTheSpaToTheMakeup) {
 }
 
 TEST(SpaLocks, EachPageTakesItsToolsInItsOwnOrder) {
-    const std::string cucumbers = drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]});
-    const std::string centreShower = downAt(iconPoint(14)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
+    const std::string cucumbers = drag(SpaTool::LeftCucumber, {kSpaDarkParts[0]}) + drag(SpaTool::RightCucumber, {kSpaDarkParts[1]});
+    const std::string centreShower = downAt(iconPoint(SpaTool::CentreShower)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
     const struct {
         const char* name;
         int page;
         std::string before;   // tools used on the page first
-        std::vector<int> pickable, locked;
+        std::vector<SpaTool> pickable, locked;
     } cases[] = {
-        {"page 0 at first", 0, "", {0}, {1, 2}},
-        {"page 0 after the brush", 0, drag(0, overEveryDrop()), {1}, {0, 2}},
-        {"page 0 after the shower", 0, drag(0, overEveryDrop()) + drag(1, overEveryDrop()), {2}, {0, 1}},
-        {"page 0 once more from the brush", 0, finishPage(0), {0}, {1, 2}},
-        {"page 1 at first", 1, "", {3}, {4, 5}},
-        {"page 1 after the brush", 1, drag(3, overEveryDrop()), {4}, {3, 5}},
-        {"page 1 after the shower", 1, drag(3, overEveryDrop()) + drag(4, overEveryDrop()), {5}, {3, 4}},
-        {"page 4 at first", 4, "", {12, 13}, {14, 15}},
-        {"page 4 with one cucumber on", 4, drag(12, {kSpaDarkParts[0]}), {13}, {14, 15}},
-        {"page 4 with both cucumbers on", 4, cucumbers, {14}, {15}},
-        {"page 4 after its shower", 4, cucumbers + centreShower, {15}, {14}},
-        {"page 4 once more from the cucumbers", 4, finishPage(4), {12, 13}, {14, 15}},
-        {"page 3 in any order", 3, "", {9, 10, 11}, {}},
+        {"page 0 at first", 0, "", {SpaTool::FirstMaskBrush}, {SpaTool::FirstMaskShower, SpaTool::FirstMaskTowel}},
+        {"page 0 after the brush", 0, drag(SpaTool::FirstMaskBrush, overEveryDrop()), {SpaTool::FirstMaskShower}, {SpaTool::FirstMaskBrush, SpaTool::FirstMaskTowel}},
+        {"page 0 after the shower", 0, drag(SpaTool::FirstMaskBrush, overEveryDrop()) + drag(SpaTool::FirstMaskShower, overEveryDrop()), {SpaTool::FirstMaskTowel}, {SpaTool::FirstMaskBrush, SpaTool::FirstMaskShower}},
+        {"page 0 once more from the brush", 0, finishPage(0), {SpaTool::FirstMaskBrush}, {SpaTool::FirstMaskShower, SpaTool::FirstMaskTowel}},
+        {"page 1 at first", 1, "", {SpaTool::SecondMaskBrush}, {SpaTool::SecondMaskShower, SpaTool::SecondMaskTowel}},
+        {"page 1 after the brush", 1, drag(SpaTool::SecondMaskBrush, overEveryDrop()), {SpaTool::SecondMaskShower}, {SpaTool::SecondMaskBrush, SpaTool::SecondMaskTowel}},
+        {"page 1 after the shower", 1, drag(SpaTool::SecondMaskBrush, overEveryDrop()) + drag(SpaTool::SecondMaskShower, overEveryDrop()), {SpaTool::SecondMaskTowel}, {SpaTool::SecondMaskBrush, SpaTool::SecondMaskShower}},
+        {"page 4 at first", 4, "", {SpaTool::LeftCucumber, SpaTool::RightCucumber}, {SpaTool::CentreShower, SpaTool::CucumberTowel}},
+        {"page 4 with one cucumber on", 4, drag(SpaTool::LeftCucumber, {kSpaDarkParts[0]}), {SpaTool::RightCucumber}, {SpaTool::CentreShower, SpaTool::CucumberTowel}},
+        {"page 4 with both cucumbers on", 4, cucumbers, {SpaTool::CentreShower}, {SpaTool::CucumberTowel}},
+        {"page 4 after its shower", 4, cucumbers + centreShower, {SpaTool::CucumberTowel}, {SpaTool::CentreShower}},
+        {"page 4 once more from the cucumbers", 4, finishPage(4), {SpaTool::LeftCucumber, SpaTool::RightCucumber}, {SpaTool::CentreShower, SpaTool::CucumberTowel}},
+        {"page 3 in any order", 3, "", {SpaTool::ThirdMaskBrush, SpaTool::ThirdMaskShower, SpaTool::ThirdMaskTowel}, {}},
         // Free from the start, page 3 then runs the same cycle as pages 0 and 1.
-        {"page 3 towel first", 3, drag(11, overEveryDrop()), {9, 10}, {11}},
-        {"page 2 in any order", 2, drag(8, {kSpaHairCorners[0]}), {6, 7, 8}, {}},
-        {"page 5 in any order", 5, drag(17, {kAside}), {16, 17}, {}},
+        {"page 3 towel first", 3, drag(SpaTool::ThirdMaskTowel, overEveryDrop()), {SpaTool::ThirdMaskBrush, SpaTool::ThirdMaskShower}, {SpaTool::ThirdMaskTowel}},
+        {"page 2 in any order", 2, drag(SpaTool::Tweezers, {kSpaHairCorners[0]}), {SpaTool::Steamer, SpaTool::PimpleRemover, SpaTool::Tweezers}, {}},
+        {"page 5 in any order", 5, drag(SpaTool::Shiner, {kAside}), {SpaTool::Powder, SpaTool::Shiner}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string script = toPage(c.page) + c.before;
-        for (int tool : c.pickable) script += tryPick(tool);
-        for (int tool : c.locked) script += tryPick(tool);
+        for (const SpaTool tool : c.pickable) script += tryPick(tool);
+        for (const SpaTool tool : c.locked) script += tryPick(tool);
         const GameRun run = play(script);
         ASSERT_EQ(run.status, 0);
         const std::vector<Dump> dumps = run.dumps();
         ASSERT_EQ(dumps.size(), c.pickable.size() + c.locked.size());
         size_t n = 0;
-        for (int tool : c.pickable) EXPECT_TRUE(picked(dumps[n++], tool)) << "tool " << tool << " is free";
-        for (int tool : c.locked) {
+        for (const SpaTool tool : c.pickable) EXPECT_TRUE(picked(dumps[n++], tool)) << "tool " << tool << " is free";
+        for (const SpaTool tool : c.locked) {
             EXPECT_FALSE(picked(dumps[n], tool)) << "tool " << tool << " is locked";
             EXPECT_EQ(iconIn(dumps[n++], tool).opacity, spa::kLocked) << "tool " << tool << " shows dimmed";
         }
@@ -99,8 +99,8 @@ TEST(SpaMasks, ABrushTakenUpAgainKeepsItsPaintingLeavingThePageClearsIt) {
                       again = shotPath("spa_again");
     const std::vector<kite::Vec2> firstHalf(kSpaDrops.begin(), kSpaDrops.begin() + 4);
     const std::vector<kite::Vec2> secondHalf(kSpaDrops.begin() + 4, kSpaDrops.end());
-    const GameRun run = play("shot " + bare + "\n" + drag(0, firstHalf) + "shot " + painted + "\n" + drag(0, {kAside}) +
-                              "shot " + taken + "\n" + forward() + back() + "shot " + again + "\n" + drag(0, secondHalf));
+    const GameRun run = play("shot " + bare + "\n" + drag(SpaTool::FirstMaskBrush, firstHalf) + "shot " + painted + "\n" + drag(SpaTool::FirstMaskBrush, {kAside}) +
+                              "shot " + taken + "\n" + forward() + back() + "shot " + again + "\n" + drag(SpaTool::FirstMaskBrush, secondHalf));
     ASSERT_EQ(run.status, 0);
     const kite::Image a = readShot(bare), b = readShot(painted), t = readShot(taken), c = readShot(again);
     for (size_t d = 0; d < 4; ++d) {
@@ -113,7 +113,7 @@ TEST(SpaMasks, ABrushTakenUpAgainKeepsItsPaintingLeavingThePageClearsIt) {
 }
 
 TEST(SpaCucumbers, ACucumberOnAnEyeClosesItAndLeavingThePageTakesItOff) {
-    const GameRun run = play(toPage(4) + drag(12, {kSpaDarkParts[0]}) + "dump\n" + drag(13, {kAside}) +
+    const GameRun run = play(toPage(4) + drag(SpaTool::LeftCucumber, {kSpaDarkParts[0]}) + "dump\n" + drag(SpaTool::RightCucumber, {kAside}) +
                               "dump\n" + forward() + "dump\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<Dump> dumps = run.dumps();
@@ -130,25 +130,25 @@ TEST(SpaCucumbers, ACucumberOnAnEyeClosesItAndLeavingThePageTakesItOff) {
     EXPECT_EQ(dumps[0].only(kSpaOpenEyes.file).actions, 0);
     // The second one, let go away from the eyes, flew back to its plate.
     EXPECT_EQ(cucumbers(dumps[1])[1].position, parked);
-    EXPECT_EQ(iconIn(dumps[1], 13).opacity, 255);
+    EXPECT_EQ(iconIn(dumps[1], SpaTool::RightCucumber).opacity, 255);
     EXPECT_EQ(cucumbers(dumps[1])[0].position, onEye) << "the first stays on";
     // Leaving the page takes the first off and she blinks again.
     EXPECT_EQ(cucumbers(dumps[2])[0].position, parked);
-    EXPECT_EQ(iconIn(dumps[2], 12).opacity, 255);
+    EXPECT_EQ(iconIn(dumps[2], SpaTool::LeftCucumber).opacity, 255);
     EXPECT_GT(dumps[2].only(kSpaOpenEyes.file).actions, 0);
 }
 
 TEST(SpaCucumbers, ThePageFourShowerFinishesWithinReachOfTheFaceCentreAndTheCucumbersFall) {
-    const std::string cucumbers = toPage(4) + drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]});
+    const std::string cucumbers = toPage(4) + drag(SpaTool::LeftCucumber, {kSpaDarkParts[0]}) + drag(SpaTool::RightCucumber, {kSpaDarkParts[1]});
     for (float reach : {60.0f, 99.0f, 101.0f, 160.0f}) {
         SCOPED_TRACE(reach);
         const kite::Vec2 finger = kSpaMaskAt + kite::Vec2{0, reach};
-        const GameRun run = play(cucumbers + downAt(iconPoint(14)) + moveAt(finger) + upAt(finger) + "wait 1.1\ndump\n");
+        const GameRun run = play(cucumbers + downAt(iconPoint(SpaTool::CentreShower)) + moveAt(finger) + upAt(finger) + "wait 1.1\ndump\n");
         ASSERT_EQ(run.status, 0);
         const bool finishes = reach < spa::kCentreShowerReach;
         EXPECT_EQ(run.count("particle", kToolDone), finishes ? 2 : 1) << "the cucumbers' burst, then the shower's";
         const Dump dump = run.lastDump();
-        EXPECT_EQ(iconIn(dump, 15).opacity, finishes ? 255 : 100) << "the towel";
+        EXPECT_EQ(iconIn(dump, SpaTool::CucumberTowel).opacity, finishes ? 255 : 100) << "the towel";
         const float cucumberY = dump.withPicture("SV_cucumberUSe.png")[0].position.y;
         EXPECT_EQ(cucumberY, kSpaDarkParts[0].y + spa::kCucumberOnEye.y - (finishes ? 1500 : 0));
     }
@@ -169,22 +169,22 @@ long effectId(const GameRun& run, const std::string& file) {
 }
 
 TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack) {
-    const std::string onFace = moveAt(fingerFor(6, kSpaMaskAt)), offFace = moveAt(kAside);
+    const std::string onFace = moveAt(fingerFor(SpaTool::Steamer, kSpaMaskAt)), offFace = moveAt(kAside);
     const struct {
         const char* name;
         std::string held;   // after the move onto the face, finger down
         bool finishes;
     } holds[] = {
         {"held still for a second", "wait 1.1\n", true},
-        {"moved about on the face", "wait 0.3\n" + moveAt(fingerFor(6, kSpaMaskAt + kite::Vec2{20, 0})) + "wait 0.3\n" +
-                                        moveAt(fingerFor(6, kSpaMaskAt + kite::Vec2{-20, 10})) + "wait 0.5\n", true},
+        {"moved about on the face", "wait 0.3\n" + moveAt(fingerFor(SpaTool::Steamer, kSpaMaskAt + kite::Vec2{20, 0})) + "wait 0.3\n" +
+                                        moveAt(fingerFor(SpaTool::Steamer, kSpaMaskAt + kite::Vec2{-20, 10})) + "wait 0.5\n", true},
         {"off the face halfway", "wait 0.6\n" + offFace + onFace + "wait 0.6\n", false},
         {"let go early", "wait 0.6\n", false},
     };
-    for (int tool : {6, 16, 17}) {
-        const spa::Tool& data = spa::kTools[static_cast<size_t>(tool)];
+    for (const SpaTool tool : {SpaTool::Steamer, SpaTool::Powder, SpaTool::Shiner}) {
+        const spa::Tool& data = spa::toolData(tool);
         for (const auto& hold : holds) {
-            SCOPED_TRACE(std::to_string(tool) + ", " + hold.name);
+            SCOPED_TRACE(testing::PrintToString(tool) + ", " + hold.name);
             const kite::Vec2 finger = fingerFor(tool, kSpaMaskAt);
             const GameRun run = play(toPage(data.page) + downAt(iconPoint(tool)) + moveAt(finger) +
                                       hold.held + upAt(finger) + "wait 1.5\n");
@@ -200,7 +200,7 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
 TEST(SpaSounds, AFinishedStepLetsItsRubSoundPlayOut) {
     // The finish starts an empty-named effect before it stops "the last effect", so the
     // brush's rub sounds are never cut short; what it stops is the empty one's id.
-    const GameRun run = play(drag(0, overEveryDrop()));
+    const GameRun run = play(drag(SpaTool::FirstMaskBrush, overEveryDrop()));
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.count("particle", kToolDone), 1);
     int rubs = 0;
@@ -217,7 +217,7 @@ TEST(SpaSounds, AFinishedStepLetsItsRubSoundPlayOut) {
 TEST(SpaPickers, TweezersTakeEveryHairUnderTheirTipAndBothPickersRestOnceDone) {
     // Hairs 5 and 8 (from 1) overlap by their lower right corners; their common part:
     const kite::Vec2 both = kSpaHairCorners[4] + kite::Vec2{-8, 25};
-    GameRun run = play(toPage(2) + drag(8, {both}));
+    GameRun run = play(toPage(2) + drag(SpaTool::Tweezers, {both}));
     ASSERT_EQ(run.status, 0);
     const int first = run.find("sfx", "Eye brow hair pick.mp3");
     ASSERT_GE(first, 0);
@@ -228,13 +228,13 @@ TEST(SpaPickers, TweezersTakeEveryHairUnderTheirTipAndBothPickersRestOnceDone) {
 
     // Once their steps are done, the pickers do nothing more.
     std::vector<kite::Vec2> pimples(kSpaPimples.begin(), kSpaPimples.end());
-    run = play(toPage(2) + finishPage(2) + drag(7, pimples) + drag(8, {both}));
+    run = play(toPage(2) + finishPage(2) + drag(SpaTool::PimpleRemover, pimples) + drag(SpaTool::Tweezers, {both}));
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.count("particle", kToolDone), 3) << "the steamer, the remover and the tweezers, once each";
 }
 
 TEST(SpaExits, TheBackKeyIsIgnoredWhileAStepUnlocks) {
-    const std::string brushed = drag(0, overEveryDrop(), 0.0f);
+    const std::string brushed = drag(SpaTool::FirstMaskBrush, overEveryDrop(), 0.0f);
     for (const auto& [wait, leaves] : {std::pair{"0.3", false}, std::pair{"1.2", true}}) {
         SCOPED_TRACE(wait);
         const GameRun run = play(brushed + "wait " + wait + "\nback\nwait 0.1\n");
@@ -247,13 +247,13 @@ TEST(SpaExits, TheBackKeyIsIgnoredWhileAStepUnlocks) {
 TEST(SpaCucumbers, LeavingPageFourBetweenItsShowerAndItsTowelKeepsThePagePlayable) {
     // After the shower the cucumbers have fallen; coming back, the page starts again from
     // them, so its towel (and the steps it sets) can still be reached.
-    const std::string shower = downAt(iconPoint(14)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
-    const GameRun run = play(toPage(4) + drag(12, {kSpaDarkParts[0]}) + drag(13, {kSpaDarkParts[1]}) + shower +
+    const std::string shower = downAt(iconPoint(SpaTool::CentreShower)) + moveAt(kSpaMaskAt) + upAt(kSpaMaskAt) + "wait 1.1\n";
+    const GameRun run = play(toPage(4) + drag(SpaTool::LeftCucumber, {kSpaDarkParts[0]}) + drag(SpaTool::RightCucumber, {kSpaDarkParts[1]}) + shower +
                               forward() + back() + "dump\n" + finishPage(4) + "dump\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<Dump> dumps = run.dumps();
     ASSERT_EQ(dumps.size(), 2u);
-    for (int cucumber : {12, 13}) EXPECT_EQ(iconIn(dumps[0], cucumber).opacity, 255) << cucumber;
+    for (const SpaTool cucumber : spa::kCucumbers) EXPECT_EQ(iconIn(dumps[0], cucumber).opacity, 255) << cucumber;
     EXPECT_EQ(run.count("particle", kToolDone), 2 + 3) << "the cucumbers' and shower's, then the whole page again";
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 using namespace spa_play;
 
-std::vector<int> pageTools(int page) {
-    std::vector<int> tools;
+std::vector<SpaTool> pageTools(int page) {
+    std::vector<SpaTool> tools;
     const spa::Page& p = spa::kPages[static_cast<size_t>(page)];
     for (int i = 0; i < p.iconCount; ++i) tools.push_back(p.icons[static_cast<size_t>(i)].tool);
     return tools;

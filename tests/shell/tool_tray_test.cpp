@@ -37,7 +37,7 @@ struct TrayScene {
         hand = createSprite(layer, "home.png", {0, 0}, {.depth = 50});
         tray = std::make_unique<ToolTray>(*layer);
     }
-    int addTool(ToolSpec spec) {
+    ToolId addTool(ToolSpec spec) {
         spec.onPick = [this] { calls.push_back("pick"); };
         spec.onMove = [this](const ToolMove& move) {
             calls.push_back("move " + std::to_string(int(move.point.x)));
@@ -69,12 +69,12 @@ TEST(ToolTray, ReadyIconsOnlyArePickedUp) {
                                                 : gate == PickGate::Shown ? ", shown gate"
                                                                           : ", always"));
             TrayScene s;
-            const int tool = s.addTool({.icon = s.icon, .inHand = s.hand, .gate = gate});
+            const ToolId tool = s.addTool({.icon = s.icon, .inHand = s.hand, .gate = gate});
             c.prepare(s.icon);
             const bool expected = gate == PickGate::Always ||
                                   (gate == PickGate::Ready ? c.pickedWhenReadyGate : c.pickedWhenShownGate);
-            EXPECT_EQ(s.tray->pickAt(kIconAt), expected ? tool : 0);
-            EXPECT_EQ(s.tray->current(), expected ? tool : 0);
+            EXPECT_EQ(s.tray->pickAt(kIconAt), expected ? tool : ToolId{});
+            EXPECT_EQ(s.tray->current(), expected ? tool : ToolId{});
         }
     }
 }
@@ -82,13 +82,13 @@ TEST(ToolTray, ReadyIconsOnlyArePickedUp) {
 TEST(ToolTray, ATouchBesideTheIconPicksNothing) {
     TrayScene s;
     s.addTool({.icon = s.icon, .inHand = s.hand});
-    EXPECT_EQ(s.tray->pickAt({600, 900}), 0);
+    EXPECT_EQ(s.tray->pickAt({600, 900}), ToolId{});
     EXPECT_TRUE(s.calls.empty());
 }
 
 TEST(ToolTray, TheHandFollowsTheFingerAndGoesBackOnRelease) {
     TrayScene s;
-    const int tool = s.addTool({.icon = s.icon, .inHand = s.hand, .handOffset = {0, 100},
+    const ToolId tool = s.addTool({.icon = s.icon, .inHand = s.hand, .handOffset = {0, 100},
                                 .whileHeld = IconWhileHeld::Hidden});
     EXPECT_EQ(s.hand->position(), kFar) << "rests parked until picked";
     ASSERT_EQ(s.tray->pickAt(kIconAt), tool);
@@ -99,7 +99,7 @@ TEST(ToolTray, TheHandFollowsTheFingerAndGoesBackOnRelease) {
     EXPECT_EQ(s.hand->position(), Vec2(300, 500));
     s.tray->move({310, 420});
     s.tray->release();
-    EXPECT_EQ(s.tray->current(), 0);
+    EXPECT_EQ(s.tray->current(), ToolId{});
     EXPECT_EQ(s.hand->position(), kFar);
     EXPECT_EQ(s.icon->opacity(), ToolTray::kAvailable);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"pick", "move 300", "move 310", "release"}));
@@ -116,7 +116,7 @@ TEST(ToolTray, ReleasedItFliesBackOntoItsIconThatShowsAgainBeforeItLands) {
     s.tray->pickAt(kIconAt);
     s.tray->move({600, 150});
     s.tray->release();
-    EXPECT_EQ(s.tray->current(), 0);
+    EXPECT_EQ(s.tray->current(), ToolId{});
     EXPECT_EQ(s.hand->position(), Vec2(600, 150)) << "it leaves from the finger";
     s.game.run(0.25f);
     EXPECT_NEAR(s.hand->position().x, 400, 1) << "halfway";
@@ -132,7 +132,7 @@ TEST(ToolTray, ReleasedItFliesBackOntoItsIconThatShowsAgainBeforeItLands) {
     s.tray->move({600, 150});
     s.tray->release();
     s.game.run(0.25f);
-    s.tray->pick(1);
+    s.tray->pick(ToolId::at(0));
     s.tray->move({300, 300});
     s.game.run(0.5f);
     EXPECT_EQ(s.hand->position(), Vec2(300, 300));
@@ -145,7 +145,7 @@ TEST(ToolTray, LetGoLeavesThePictureWhereItIsAndTheIconAsItIs) {
     s.tray->move({300, 400});
     s.tray->letGo();
     s.tray->release();
-    EXPECT_EQ(s.tray->current(), 0);
+    EXPECT_EQ(s.tray->current(), ToolId{});
     EXPECT_EQ(s.hand->position(), Vec2(300, 400));
     EXPECT_EQ(s.icon->opacity(), 0);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"pick", "move 300"}));
@@ -153,12 +153,12 @@ TEST(ToolTray, LetGoLeavesThePictureWhereItIsAndTheIconAsItIs) {
 
 TEST(ToolTray, PutAwayEndsAToolWithoutReleasingIt) {
     TrayScene s;
-    const int tool = s.addTool({.icon = s.icon, .inHand = s.hand, .rest = HandRest::Hide});
+    const ToolId tool = s.addTool({.icon = s.icon, .inHand = s.hand, .rest = HandRest::Hide});
     s.tray->pickAt(kIconAt);
     s.tray->move({300, 400});
     EXPECT_TRUE(s.hand->visible());
     s.tray->putAway(tool, ToolTray::kUsedUp);
-    EXPECT_EQ(s.tray->current(), 0);
+    EXPECT_EQ(s.tray->current(), ToolId{});
     EXPECT_FALSE(s.hand->visible());
     EXPECT_EQ(s.icon->opacity(), ToolTray::kUsedUp);
     EXPECT_FALSE(s.tray->available(tool)) << "a dimmed icon cannot be taken again";
@@ -184,16 +184,16 @@ TEST(ToolTray, IconsInAMovedPanelAreHitWhereTheyShow) {
     kite::Node* panel = s.layer->addChild(kite::Layer::create(), 60);
     panel->setPosition(0, -500);
     kite::Sprite* icon = createSprite(panel, "home.png", {200, 650});   // shows at (200, 150)
-    const int tool = s.addTool({.icon = icon, .inHand = s.hand});
-    EXPECT_EQ(s.tray->pickAt({200, 650}), 0);
+    const ToolId tool = s.addTool({.icon = icon, .inHand = s.hand});
+    EXPECT_EQ(s.tray->pickAt({200, 650}), ToolId{});
     EXPECT_EQ(s.tray->pickAt({200, 150}), tool);
 }
 
 TEST(ToolTray, APickWhileAnotherToolIsHeldReleasesThatOne) {
     TrayScene s;
-    const int first = s.addTool({.icon = s.icon, .inHand = s.hand, .whileHeld = IconWhileHeld::Hidden});
+    const ToolId first = s.addTool({.icon = s.icon, .inHand = s.hand, .whileHeld = IconWhileHeld::Hidden});
     kite::Sprite* secondIcon = createSprite(s.layer, "home.png", {500, 150}, {.depth = 50});
-    const int second = s.addTool({.icon = secondIcon});
+    const ToolId second = s.addTool({.icon = secondIcon});
     s.tray->pick(first);
     EXPECT_EQ(s.tray->pickAt({500, 150}), second);
     EXPECT_EQ(s.icon->opacity(), ToolTray::kAvailable);
@@ -203,13 +203,13 @@ TEST(ToolTray, APickWhileAnotherToolIsHeldReleasesThatOne) {
 TEST(ToolTray, NumbersThatAreNoToolAreIgnored) {
     TrayScene s;
     s.addTool({.icon = s.icon});
-    for (int bad : {0, -1, 2, 1000}) {
-        SCOPED_TRACE(bad);
+    for (const ToolId bad : {ToolId{}, ToolId::at(-2), ToolId::at(1), ToolId::at(1000)}) {
+        SCOPED_TRACE(bad.index());
         s.tray->pick(bad);
         s.tray->putAway(bad, ToolTray::kUsedUp);
         EXPECT_FALSE(s.tray->available(bad));
         EXPECT_EQ(s.tray->spec(bad), nullptr);
-        EXPECT_EQ(s.tray->current(), 0);
+        EXPECT_EQ(s.tray->current(), ToolId{});
     }
 }
 
@@ -237,7 +237,7 @@ TEST(Completion, AllStepsInAnyOrderCompleteOnce) {
         Completion done(3, [&completions] { ++completions; });
         int completing = -1;
         for (size_t i = 0; i < c.marks.size(); ++i) {
-            if (done.mark(c.marks[i])) completing = static_cast<int>(i);
+            if (done.mark(ToolId::at(c.marks[i]))) completing = static_cast<int>(i);
         }
         EXPECT_EQ(completions, c.completions);
         EXPECT_EQ(completing, c.completingMark);
