@@ -12,6 +12,7 @@ constexpr float kToolSlideSeconds = 1.0f;
 
 void GhodiView::buildContent() {
     background_ = createSprite(this, "Ghodi_bg.png", designCentre());
+    used_ = std::make_unique<Completion>(kToolCount<Tool>, [this] { completeLevel(); });
     createProcession();
     for (int i = 1; i <= kRockets; ++i) createRocket(i);
 
@@ -72,12 +73,12 @@ void GhodiView::touchBegan(const kite::Touch&) {
 bool GhodiView::touchTools(kite::Vec2 point) {
     if (pressShowerTool(flowerTool_, point)) {
         showers_.flowers->reset();
-        useTool(flowerTool_);
+        useTool(Tool::Flowers);
         return true;
     }
     if (pressShowerTool(moneyTool_, point)) {
         for (kite::ParticleSystem* fall : showers_.money) fall->reset();
-        useTool(moneyTool_);
+        useTool(Tool::Money);
         return true;
     }
     return false;
@@ -104,13 +105,13 @@ void GhodiView::bringInTools() {
     moneyTool_->runAction(kite::act::moveTo(kToolSlideSeconds, kMoneyToolPlace));
 }
 
-void GhodiView::useTool(kite::Sprite* tool) {
-    tool->setTag(kUsedTag);
-    checkCompletion();
+// The tool's node keeps its mark; the completion rule decides.
+void GhodiView::useTool(Tool t) {
+    toolNode(t)->setTag(kUsedTag);
+    used_->mark(t);
 }
 
-void GhodiView::checkCompletion() {
-    if (flowerTool_->tag() != kUsedTag || moneyTool_->tag() != kUsedTag || tag() == kUsedTag) return;
+void GhodiView::completeLevel() {
     setTag(kUsedTag);
     setParticle(this, designCentre(), true);
     revealNext();

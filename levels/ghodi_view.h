@@ -5,10 +5,12 @@
 // next leads to the rituals.
 #pragma once
 
+#include "common/completion.h"
 #include "common/level_frame.h"
 #include "common/shower.h"
 
 #include <array>
+#include <memory>
 
 class GhodiView : public SceneOf<GhodiView, LevelFrame> {
 public:
@@ -23,8 +25,10 @@ public:
                      .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 1.1f, .pulseSeconds = 0.2f}};
 
+    // The two shower tools that come after the fireworks; both used complete the level.
+    enum class Tool { Flowers, Money, Count };
     static constexpr int kRockets = 2;
-    static constexpr int kUsedTag = 2;   // a used tool; the scene itself once complete
+    static constexpr int kUsedTag = 2;   // marks a used tool, and the scene itself once complete
     // Where each rocket stands once it has sprung up, and where its firework bursts.
     static constexpr std::array<kite::Vec2, kRockets> kRocketTargets{{{176, 190}, {657, 190}}};
     static constexpr std::array<kite::Vec2, kRockets> kFireworkPlaces{{{134, 859}, {600, 837}}};
@@ -49,8 +53,9 @@ private:
     bool touchTools(kite::Vec2 point);
     void launchRocket(int i);
     void bringInTools();
-    void useTool(kite::Sprite* tool);
-    void checkCompletion();
+    void useTool(Tool t);
+    void completeLevel();
+    kite::Sprite* toolNode(Tool t) const { return t == Tool::Flowers ? flowerTool_ : moneyTool_; }
 
     kite::Sprite* boys_ = nullptr;
     kite::Sprite* girls_ = nullptr;
@@ -61,4 +66,5 @@ private:
     kite::Sprite* flowerTool_ = nullptr;
     kite::Sprite* moneyTool_ = nullptr;
     CelebrationShowers showers_;
+    std::unique_ptr<Completion> used_;
 };

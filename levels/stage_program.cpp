@@ -16,6 +16,7 @@ constexpr float kGarlandSeconds = 1.0f;
 void StageProgram::buildContent() {
     const kite::Vec2 centre = designCentre();
     background_ = createSprite(this, "S_bg1.png", centre);
+    used_ = std::make_unique<Completion>(kToolCount<Tool>, [this] { CheckToolDone(); });
     createSprite(this, "S_Sofa.png", {381, 361}, {.depth = kStageDepth});
     createCouple();
 
@@ -72,15 +73,13 @@ void StageProgram::touchBegan(const kite::Touch&) {
 // The four tools other than the garlands, first hit only.
 bool StageProgram::touchTools(kite::Vec2 point) {
     if (pressShowerTool(flowerTool_, point)) {
-        flowerTool_->setTag(kUsedTag);
+        useTool(Tool::Flowers, flowerTool_);
         showers_.flowers->reset();
-        CheckToolDone();
         return true;
     }
     if (pressShowerTool(crackersTool_, point)) {
-        crackersTool_->setTag(kUsedTag);
+        useTool(Tool::Crackers, crackersTool_);
         lightCrackers();
-        CheckToolDone();
         return true;
     }
     if (cameraTool_->boundingBox().contains(point) && !cameraInUse_->busy() &&
@@ -115,8 +114,7 @@ void StageProgram::takePhoto() {
     HoldTouchOFF(kCameraHoldSeconds);
     TapItem();
     TapEffect(cameraInUse_);
-    cameraInUse_->setTag(kUsedTag);
-    CheckToolDone();
+    useTool(Tool::Camera, cameraInUse_);
     cameraInUse_->setTexture("S_UseCamera2.png");
     kite::Sprite* camera = cameraInUse_;
     camera->runAction(sequence(delay(1.0f), moveTo(1.0f, kCameraAway),
@@ -128,19 +126,19 @@ void StageProgram::takePhoto() {
 void StageProgram::giveGarland(int i) {
     using namespace kite::act;
     const kite::Vec2 target = kGarlandTargets[static_cast<size_t>(i - 1)];
-    garlandTool(i)->setTag(kUsedTag);
-    CheckToolDone();
+    useTool(i == 1 ? Tool::FirstGarland : Tool::SecondGarland, garlandTool(i));
     TapButton();
     TapEffect(garlandTool(i));
     garland(i)->runAction(sequence(spawn(scaleTo(kGarlandSeconds, 1.0f), moveTo(kGarlandSeconds, target)),
                                    callFunc([this, target] { setParticle(this, target, false); })));
 }
 
+void StageProgram::useTool(Tool t, kite::Sprite* node) {
+    node->setTag(kUsedTag);
+    used_->mark(t);
+}
+
 void StageProgram::CheckToolDone() {
-    for (const kite::Sprite* tool : {flowerTool_, crackersTool_, cameraInUse_, garlandTools_[0], garlandTools_[1]}) {
-        if (tool->tag() != kUsedTag) return;
-    }
-    if (nextRevealed()) return;
     setParticle(this, designCentre(), true);
     revealNext();
 }

@@ -4,10 +4,12 @@
 // five used complete the level; next leads back to the rituals.
 #pragma once
 
+#include "common/completion.h"
 #include "common/level_frame.h"
 #include "common/shower.h"
 
 #include <array>
+#include <memory>
 
 class StageProgram : public SceneOf<StageProgram, LevelFrame> {
 public:
@@ -24,9 +26,11 @@ public:
                      .fadeSeconds = 1.0f},
         .reveal = {.style = RevealStyle::GrowIn, .pulseScale = 0.9f, .pulseSeconds = 0.2f}};
 
+    // The five tap tools; all used complete the level.
+    enum class Tool { Flowers, Crackers, Camera, FirstGarland, SecondGarland, Count };
     static constexpr int kGarlands = 2;
     static constexpr int kCrackerPictures = 10;
-    static constexpr int kUsedTag = 2;
+    static constexpr int kUsedTag = 2;   // marks a used tool's node
     static constexpr kite::Vec2 kCrackersToolPlace{47, 408}, kFlowerToolPlace{746, 417},
         kCameraToolPlace{758, 239};
     static constexpr std::array<kite::Vec2, kGarlands> kGarlandToolPlaces{{{43, 584}, {762, 585}}};
@@ -39,7 +43,8 @@ public:
 
     StageProgram() : SceneOf(kValues, kChrome) {}
 
-    // The first time every tool has been used: the phase-complete burst and the next button.
+    // The first time every tool has been used (the completion rule's end): the
+    // phase-complete burst and the next button.
     void CheckToolDone();
 
     kite::Sprite* flowerTool() const { return flowerTool_; }
@@ -61,6 +66,8 @@ private:
     void lightCrackers();
     void takePhoto();
     void giveGarland(int i);
+    // Marks `node` (the tool, or the camera in use) used and the rule's step `t` done.
+    void useTool(Tool t, kite::Sprite* node);
 
     kite::Sprite* couple_ = nullptr;
     kite::Sprite* groomBlink_ = nullptr;
@@ -73,4 +80,5 @@ private:
     CelebrationShowers showers_;   // the crackers light the money falls with cracker pictures
     kite::Sprite* cameraInUse_ = nullptr;
     kite::Sprite* cameraFlash_ = nullptr;
+    std::unique_ptr<Completion> used_;
 };
