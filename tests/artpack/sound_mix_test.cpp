@@ -1,12 +1,14 @@
 // The pack's sound mix, decoded from its MP3 files as the game plays them: the loudest moment
 // the game makes (the play button's two sparkles at once, a praise voice and the music) does
-// not clip, and every effect and voice sits at a balanced loudness against the music.
+// not clip, voices stand over the effects and the effects over the music, every sound starts
+// at once and fades out, and the music loops without a seam.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <numeric>
 
 #include <unistd.h>
 
@@ -59,16 +61,64 @@ TEST(SoundMix, TwoSparklesAVoiceAndTheMusicDoNotClip) {
     }
 }
 
-TEST(SoundMix, EffectsAndVoicesSitNearTheMusicsLoudness) {
-    const double music = measureLevel(decoded("indian.mp3")).rmsDb;
-    const char* const sounds[] = {"buttonup.mp3", "nextbutton.mp3", "Back.mp3", "sparkle.mp3",
-                                  "View Complate Particle.mp3", "Color fill tap.mp3", "Eye brow hair pick.mp3",
-                                  "Pimple push.mp3", "Rub Sound2.mp3", "towel RUB.mp3", "shower.mp3",
-                                  "blower.mp3", "object in.mp3", "camera.mp3", "next level.mp3", "More apps.mp3",
-                                  "fantastic.mp3", "Good Job.mp3", "Nice.mp3", "Osm.mp3", "well done.mp3"};
+const char* const kVoices[] = {"fantastic.mp3", "Good Job.mp3", "Nice.mp3",  "Osm.mp3",        "verry good.mp3",
+                               "well done.mp3", "More apps.mp3", "rate us.mp3", "next level.mp3", "camera.mp3"};
+const char* const kEffects[] = {"buttonup.mp3", "nextbutton.mp3", "Back.mp3", "sparkle.mp3", "View Complate Particle.mp3",
+                                "Color fill tap.mp3", "Eye brow hair pick.mp3", "Pimple push.mp3", "Rub Sound2.mp3",
+                                "Rub Sound3.mp3", "Rub Sound4.mp3", "towel RUB.mp3", "shower.mp3", "blower.mp3",
+                                "object in.mp3"};
+
+TEST(SoundMix, VoicesAreLoudestThenEffectsThenTheMusic) {
+    const double music = measureLevel(decoded("indian.mp3")).lufs;
+    EXPECT_GT(music, -28.0) << "the music is lost on a phone speaker";
+    for (const char* file : kVoices) {
+        const Level voice = measureLevel(decoded(file));
+        EXPECT_NEAR(voice.lufs, -16.0, 1.0) << file;
+        EXPECT_LT(voice.truePeakDb, -1.0) << file;
+    }
+    for (const char* file : kEffects) {
+        const Level effect = measureLevel(decoded(file));
+        EXPECT_LT(effect.lufs, -17.0) << file << " is as loud as the voices";
+        EXPECT_GT(effect.lufs, music) << file << " is under the music";
+        EXPECT_LT(effect.truePeakDb, -1.0) << file;
+    }
+}
+
+// Every sound starts at once, so praise comes with its sparkle, and dies away in a fade
+// rather than being cut off at the file's end.
+TEST(SoundMix, SoundsStartAtOnceAndEndInAFade) {
+    std::vector<const char*> sounds(std::begin(kVoices), std::end(kVoices));
+    sounds.insert(sounds.end(), std::begin(kEffects), std::end(kEffects));
+    constexpr size_t kLastFiveMs = kSampleRate / 200;
     for (const char* file : sounds) {
-        const double above = measureLevel(decoded(file)).rmsDb - music;
-        EXPECT_GE(above, -2.0) << file << " is lost under the music";
-        EXPECT_LE(above, 6.0) << file << " is much louder than the music";
+        const std::vector<float>& samples = decoded(file);
+        EXPECT_LE(leadingSilence(samples, -45), 0.020) << file;
+        ASSERT_GT(samples.size(), kLastFiveMs) << file;
+        const std::vector<float> ending(samples.end() - kLastFiveMs, samples.end());
+        EXPECT_LT(20 * std::log10(peakOf(ending) + 1e-9), 20 * std::log10(peakOf(samples)) - 30) << file << " is cut";
+    }
+}
+
+// The music loops for a minute and more; where its end meets its start there is neither a
+// gap nor a jump: the samples step across the join as they step inside the loop.
+TEST(SoundMix, MusicLoopsForAMinuteWithoutASeam) {
+    const std::vector<float>& music = decoded("indian.mp3");
+    ASSERT_GE(music.size(), 60u * kSampleRate);
+    std::vector<double> steps;
+    for (size_t i = 1; i < music.size(); ++i) steps.push_back(std::fabs(music[i] - music[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    const double usualLargestStep = steps[steps.size() * 999 / 1000];
+    EXPECT_LE(std::fabs(music.front() - music.back()), usualLargestStep);
+
+    const double loopRms = std::sqrt(std::inner_product(music.begin(), music.end(), music.begin(), 0.0) / music.size());
+    constexpr size_t kWindow = kSampleRate / 100;
+    const auto rmsOf = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + kWindow; ++i) sum += music[i] * music[i];
+        return std::sqrt(sum / kWindow);
+    };
+    for (size_t w = 0; w < 10; ++w) {
+        EXPECT_GT(rmsOf(w * kWindow), loopRms / 10) << "a gap " << w * 10 << " ms after the start";
+        EXPECT_GT(rmsOf(music.size() - (w + 1) * kWindow), loopRms / 10) << "a gap " << w * 10 << " ms before the end";
     }
 }

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <ebur128.h>
+
 namespace artpack {
 namespace {
 
@@ -56,20 +58,102 @@ std::vector<float> readWavSamples(const std::string& path) {
 }
 
 Level measureLevel(const std::vector<float>& samples) {
-    double peak = 0, sum = 0;
-    for (float s : samples) {
-        peak = std::max(peak, static_cast<double>(std::fabs(s)));
-        sum += static_cast<double>(s) * s;
-    }
     Level level;
-    level.peakDb = decibels(peak);
-    if (!samples.empty()) level.rmsDb = decibels(std::sqrt(sum / samples.size()));
+    if (samples.empty()) return level;
+    // The gating block is 0.4 s: a shorter sound (a click, a chirp) is measured as if it
+    // repeated, which keeps its mean square and so its loudness.
+    const size_t block = kSampleRate * 4 / 10;
+    std::vector<float> measured = samples;
+    while (measured.size() < block) measured.insert(measured.end(), samples.begin(), samples.end());
+    ebur128_state* state = ebur128_init(1, kSampleRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+    if (state == nullptr) throw std::runtime_error("libebur128 cannot start");
+    ebur128_add_frames_float(state, measured.data(), measured.size());
+    double lufs = 0, peak = 0;
+    const bool measuredWell = ebur128_loudness_global(state, &lufs) == EBUR128_SUCCESS &&
+                              ebur128_true_peak(state, 0, &peak) == EBUR128_SUCCESS;
+    ebur128_destroy(&state);
+    if (!measuredWell) throw std::runtime_error("libebur128 cannot measure a sound");
+    if (std::isfinite(lufs)) level.lufs = lufs;
+    level.truePeakDb = decibels(peak);
     return level;
 }
 
-double loudnessGain(const Level& level, double rmsDb, double peakCeilingDb) {
-    if (level.peakDb <= -200) return 0;   // silence stays silence
-    return std::min(rmsDb - level.rmsDb, peakCeilingDb - level.peakDb);
+namespace {
+
+// Gain that holds every sample under `ceiling`: each sample's need is spread over the
+// samples `reach` before and after it (so the gain moves smoothly, ahead of the peak), then
+// recovers over about 60 ms. A looped sound's ends see each other.
+std::vector<double> limitingGain(const std::vector<float>& samples, double ceiling, bool looped) {
+    const long n = static_cast<long>(samples.size());
+    const long reach = kSampleRate / 500;
+    const auto at = [&](long i) -> long {
+        if (looped) return ((i % n) + n) % n;
+        return std::clamp(i, 0L, n - 1);
+    };
+    std::vector<double> need(samples.size());
+    for (long i = 0; i < n; ++i)
+        need[static_cast<size_t>(i)] = std::min(1.0, ceiling / std::max(1e-9, std::fabs(double(samples[size_t(i)]))));
+    std::vector<double> held(samples.size());
+    for (long i = 0; i < n; ++i) {
+        double lowest = 1;
+        for (long j = i - reach; j <= i + reach; ++j) lowest = std::min(lowest, need[static_cast<size_t>(at(j))]);
+        held[static_cast<size_t>(i)] = lowest;
+    }
+    const double recovery = 1.0 / (0.06 * kSampleRate);
+    for (int pass = 0; pass < (looped ? 2 : 1); ++pass) {
+        for (long i = 1; i <= n; ++i) {
+            const size_t here = static_cast<size_t>(at(i)), before = static_cast<size_t>(at(i - 1));
+            if (!looped && i == n) break;
+            held[here] = std::min(held[here], held[before] + recovery * (1 - held[before]));
+        }
+    }
+    std::vector<double> gain(samples.size());
+    for (long i = 0; i < n; ++i) {
+        double sum = 0;
+        for (long j = i - reach; j <= i + reach; ++j) sum += held[static_cast<size_t>(at(j))];
+        gain[static_cast<size_t>(i)] = sum / static_cast<double>(2 * reach + 1);
+    }
+    return gain;
+}
+
+}  // namespace
+
+std::vector<float> bringToLoudness(std::vector<float> samples, double lufs, double peakCeilingDb, bool looped) {
+    if (samples.empty() || measureLevel(samples).truePeakDb <= -200) return samples;
+    // Limiting takes a little loudness away, so gain and limit are repeated until the
+    // loudness is within a tenth of a dB.
+    const double ceiling = std::pow(10.0, peakCeilingDb / 20);
+    for (int round = 0; round < 8; ++round) {
+        const double gainDb = lufs - measureLevel(samples).lufs;
+        if (round > 0 && std::fabs(gainDb) < 0.1) break;
+        const float factor = static_cast<float>(std::pow(10.0, gainDb / 20));
+        for (float& s : samples) s *= factor;
+        const std::vector<double> gain = limitingGain(samples, ceiling, looped);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(samples[i] * gain[i]);
+    }
+    return samples;
+}
+
+void writeWavSamples(const std::string& path, const std::vector<float>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
+    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kSampleRate); u32(kSampleRate * 2); u16(2); u16(16);
+    out.write("data", 4); u32(bytes);
+    for (float s : samples) {
+        const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+        u16(static_cast<uint16_t>(static_cast<int16_t>(v)));
+    }
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+double leadingSilence(const std::vector<float>& samples, double thresholdDb) {
+    const double threshold = std::pow(10.0, thresholdDb / 20);
+    size_t first = 0;
+    while (first < samples.size() && std::fabs(samples[first]) < threshold) ++first;
+    return static_cast<double>(first) / kSampleRate;
 }
 
 }  // namespace artpack

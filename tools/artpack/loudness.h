@@ -1,6 +1,7 @@
-// The pack's loudness: reading a PCM WAV's samples and the gain that brings a sound to its
-// recipe's loudness. Every sound is set by its RMS level and held under a peak ceiling, so
-// effects, voices and music sit at balanced levels and the busiest moment keeps headroom.
+// The pack's loudness: reading a PCM WAV's samples, measuring a sound as a listener hears it
+// (integrated loudness and true peak, with libebur128) and bringing it to its recipe's
+// target: voices loudest, effects under them, the music under both, so the busiest
+// moment keeps headroom on a phone's small speaker.
 #pragma once
 
 #include <string>
@@ -8,17 +9,27 @@
 
 namespace artpack {
 
+constexpr int kSampleRate = 44100;
+
 // Samples of a 16- or 32-bit integer PCM WAV file, from -1 to 1, the channels interleaved.
 std::vector<float> readWavSamples(const std::string& path);
 
 struct Level {
-    double peakDb = -200;   // largest sample, dB below full scale
-    double rmsDb = -200;    // root mean square, dB below full scale
+    double lufs = -200;         // integrated loudness (a sound shorter than 0.4 s as if repeated)
+    double truePeakDb = -200;   // largest peak between samples, dB below full scale
 };
 
+// Level of mono samples at kSampleRate.
 Level measureLevel(const std::vector<float>& samples);
 
-// The gain in dB that brings `level` to `rmsDb` without its peak passing `peakCeilingDb`.
-double loudnessGain(const Level& level, double rmsDb, double peakCeilingDb);
+// The samples brought to `lufs`, their peaks held under `peakCeilingDb` by a limiter that
+// looks ahead a few milliseconds (across the join for a `looped` sound). Silence stays silence.
+std::vector<float> bringToLoudness(std::vector<float> samples, double lufs, double peakCeilingDb, bool looped);
+
+// Writes mono samples at kSampleRate as a 16-bit PCM WAV file.
+void writeWavSamples(const std::string& path, const std::vector<float>& samples);
+
+// Seconds before the first sample at or above `thresholdDb` (the whole length for silence).
+double leadingSilence(const std::vector<float>& samples, double thresholdDb);
 
 }  // namespace artpack

@@ -32,18 +32,24 @@ void append(std::vector<std::string>& command, const std::string& effects) {
     for (const std::string& w : words(effects)) command.push_back(w);
 }
 
-// Loudness by recipe (RMS level, peak ceiling, dB below full scale): praise stands out a
-// little over the effects, the music sits under both. Two sparkles, a voice and the music
-// together stay under full scale.
+// Loudness by recipe (integrated loudness in LUFS, true-peak ceiling in dBFS): praise is the
+// loudest, effects sit under it and the music under both, so that two sparkles, a voice and
+// the music together stay under full scale.
 struct Loudness {
-    const char* rms;
+    const char* lufs;
     const char* peak;
 };
 
 Loudness loudnessOf(const std::string& recipe) {
-    if (recipe == "speak") return {"-21", "-10"};
-    if (recipe == "music") return {"-29", "-13"};
-    return {"-26", "-12"};
+    if (recipe == "speak") return {"-16", "-6"};
+    if (recipe == "music") return {"-25", "-16"};
+    return {"-22", "-10"};
+}
+
+// Sox effects that start a sound at its first sound (at most a few milliseconds of quiet
+// before it) and end it in a short fade once it has died away, instead of a cut.
+std::string trimmedAndFaded(const std::string& fadeSeconds) {
+    return "silence 1 0.001 -55d reverse silence 1 0.001 -65d fade t " + fadeSeconds + " reverse";
 }
 
 // The words in the natural festival voice; espeak-ng where festival or its voice is missing.
@@ -85,25 +91,35 @@ void makeSound(const Resource& r, const std::string& workDir, const std::string&
             runTool({"sox", "-R", "-D", speech, "-r", "44100", "-c", "1", "-b", "16", resampled});
             runTool({"sox", "-R", "-D", before, resampled, raw});
         }
-        append(shape, "highpass 120 " + param(r, "shape", ""));
+        // An even voice: the compressor brings the syllables' peaks near their body, so the
+        // words reach their loudness with a true peak well under full scale.
+        append(shape, "highpass 120 " + param(r, "shape", "") +
+                          " compand 0.005,0.12 6:-70,-70,-40,-32,-20,-16,-8,-10,0,-8 0 -90 0.005 " +
+                          trimmedAndFaded("0.06"));
     } else if (r.recipe == "sox") {
         std::vector<std::string> synth = {"sox", "-R", "-D", "-n", "-r", "44100", "-c", param(r, "channels", "1"),
                                           "-b", "16", raw};
         append(synth, param(r, "effects", ""));
         runTool(synth);
+        append(shape, trimmedAndFaded("0.02"));
     } else if (r.recipe == "music") {
-        writeMusicWav(raw, std::stod(param(r, "seconds", "24")));
+        // The compressor has a memory, so it runs over three turns of the loop and the middle
+        // one is kept: its end leads into its start as one turn leads into the next.
+        const std::string once = workDir + "/once.wav";
+        writeMusicWav(once, std::stod(param(r, "seconds", "60")));
+        runTool({"sox", "-R", "-D", once, once, once, raw});
+        const std::string samples = std::to_string(readWavSamples(once).size()) + "s";
         // A gentle compressor evens the drum hits against the drone, so the loop can sit
-        // low in the mix and still be heard.
-        append(shape, "equalizer 3000 1q -2 compand 0.003,0.15 6:-60,-60,-30,-26,-18,-20,-6,-15,0,-14 0 -90 0.01");
+        // under the voices and effects and still be heard.
+        append(shape, "equalizer 3000 1q -2 compand 0.003,0.15 6:-60,-60,-30,-26,-18,-20,-6,-15,0,-14 0 -90 0.01 "
+                      "trim " + samples + " " + samples);
     } else {
         throw std::runtime_error(r.file + ": unknown sound recipe " + r.recipe);
     }
     runTool(shape);
     const Loudness target = loudnessOf(r.recipe);
-    const double gain = loudnessGain(measureLevel(readWavSamples(shaped)), std::stod(param(r, "rms", target.rms)),
-                                     std::stod(param(r, "peak", target.peak)));
-    runTool({"sox", "-R", "-D", shaped, "-b", "16", finished, "gain", std::to_string(gain)});
+    writeWavSamples(finished, bringToLoudness(readWavSamples(shaped), std::stod(param(r, "lufs", target.lufs)),
+                                              std::stod(param(r, "peak", target.peak)), r.recipe == "music"));
     runTool({"lame", "--quiet", "-m", "m", "-b", param(r, "kbps", "96"), finished, outputPath});
 }
 

@@ -3,9 +3,9 @@
 //          [voice=en-us+f3] [speed=150] [pitch=50]             espeak-ng with these;
 //          [lead="sox effects"] a synthesized sound before the words, [shape="sox effects"]
 //   sox    effects="synth 0.5 sine 880 ..." [channels=1]         synthesized by sox
-//   music  [seconds=24]                                         the background loop
-// Every recipe is finished by sox (rate, loudness) before lame encodes it; [rms=DB] and
-// [peak=DB] change the recipe's loudness (see loudness.h).
+//   music  [seconds=60]                                         the background loop
+// Every recipe is finished by sox (rate, trimmed start, faded end, loudness) before lame
+// encodes it; [lufs=LUFS] and [peak=DB] change the recipe's loudness (see loudness.h).
 #pragma once
 
 #include <string>
