@@ -74,6 +74,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--window expects WxH, two whole numbers from 1 to " +
                             std::to_string(kLargestWindowSide) + " (768x1024), got \"" + value + "\"");
             line.window = *size;
+            line.windowGiven = true;
         } else {
             const std::optional<std::uint32_t> seed = readWhole<std::uint32_t>(value);
             if (!seed) return fail("--seed expects a whole number from 0 to 4294967295, got \"" + value + "\"");
@@ -116,7 +117,9 @@ std::string commandLineUsage() {
            "  --frame-stats            window: at the end, the work of the drawn frames (percentiles, over 16.7 ms)\n"
            "  --draw-every-frame       headless: draw every frame as the window does\n"
            "  --record-draws FILE      headless: write every renderer call as a draw list\n"
-           "  --window WxH     window size in pixels (default 768x1024)\n"
+           "  --window WxH     headless: the game's screen in pixels (default 768x1024);\n"
+           "                   window: the window's size, the game in a frame of true aspect\n"
+           "                   inside it (default: 720x1200, smaller on a smaller desktop)\n"
            "  --seed N         random seed (default: the engine's fixed seed)\n"
            "  --assets DIR     the art pack folder (default: the build's)\n"
            "  --settings FILE  the settings file (default: a temporary file when headless,\n"

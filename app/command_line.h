@@ -27,7 +27,8 @@ struct CommandLine {
     std::string script;          // --script FILE (headless only, required there)
     std::string trace;           // --trace FILE; empty: standard output when headless, none in the window
     std::string record;          // --record FILE (window only): the session's input as a script
-    kite::Size window{768, 1024};   // --window WxH, window pixels
+    kite::Size window{768, 1024};   // --window WxH: the game's screen headless, the window's size in the window
+    bool windowGiven = false;       // --window was given (the window otherwise fits the desktop)
     std::uint32_t seed = 0;      // --seed N; zero: the engine's default seed
     std::string assets;          // --assets DIR; empty: the build's art pack
     std::string settings;        // --settings FILE; empty: the mode's default place

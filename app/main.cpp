@@ -155,7 +155,7 @@ int runMonkey(const CommandLine& args) {
 // --settings names a file.
 int runWindow(const CommandLine& args) {
     kite::WindowOptions options;
-    options.windowPixels = args.window;
+    if (args.windowGiven) options.windowPixels = args.window;
     options.assetsDir = args.assets;
     options.settingsPath = args.settings.empty() ? desktopSettingsPath() : args.settings;
     options.seed = args.seed;

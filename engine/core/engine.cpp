@@ -4,6 +4,7 @@
 
 #include "build_config.h"
 #include "core/action_manager.h"
+#include "core/frame_bands.h"
 #include "core/log.h"
 #include "core/scheduler.h"
 #include "core/transition.h"
@@ -57,6 +58,7 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<Node>> detached;
 
     Texture frame;
+    FrameBands bands;
 };
 
 Engine::Engine(EngineDesc desc) {
@@ -133,7 +135,13 @@ void Engine::setView(std::unique_ptr<View> view) { view_ = std::move(view); }
 
 void Engine::setWindowSize(Size pixels) {
     windowPixels_ = pixels;
+    framing_.reset();
     if (view_) view_->setWindowSize(pixels);
+}
+
+void Engine::setFraming(const FrameLayout& layout) {
+    setWindowSize(layout.screen());
+    framing_ = layout;
 }
 
 Size Engine::designSize() const { return view_ ? view_->designSize() : windowPixels_; }
@@ -280,8 +288,9 @@ EventDispatcher& Engine::events() { return impl_->events; }
 
 const Texture& Engine::drawFrame() {
     Impl& d = *impl_;
-    const int w = std::max(1, static_cast<int>(std::lround(windowPixels_.width)));
-    const int h = std::max(1, static_cast<int>(std::lround(windowPixels_.height)));
+    const Size surface = framing_ ? framing_->surface : windowPixels_;
+    const int w = std::max(1, static_cast<int>(std::lround(surface.width)));
+    const int h = std::max(1, static_cast<int>(std::lround(surface.height)));
     Image& image = d.frame.image;
     if (image.width != w || image.height != h) {
         image.width = w;
@@ -290,11 +299,24 @@ const Texture& Engine::drawFrame() {
     }
     d.frame.name = "frame";
 
-    const Affine designToPixels =
+    const Affine designToScreen =
         view_ ? view_->designToPixels() : View("window", windowPixels_).designToPixels();
     Renderer& r = *d.renderer;
+    if (framing_) {
+        // The scene as a fade shows it, without the fade's veil: that darkens the bands
+        // once, when the surface is drawn.
+        Scene* shown = d.fade ? (d.fade->showsIncoming() ? d.fade->incoming() : d.running.get()) : d.running.get();
+        d.bands.drawEdges(r, *framing_, [&](DrawContext& ctx, const Affine& screenToStrip) {
+            if (shown) shown->visit(ctx, screenToStrip * designToScreen);
+        });
+    }
+    const Affine designToPixels =
+        framing_ ? Affine::translation(static_cast<float>(framing_->frame.x0), static_cast<float>(framing_->frame.y0)) *
+                       designToScreen
+                 : designToScreen;
     r.begin(d.frame);
     r.clear({0, 0, 0, 255});
+    if (framing_) d.bands.drawFill(r, *framing_);
     DrawContext ctx(r, w, h);
     if (d.fade)
         d.fade->draw(ctx, d.running.get(), designToPixels);

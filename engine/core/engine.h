@@ -21,6 +21,7 @@
 
 #include "core/application.h"
 #include "core/facades.h"
+#include "core/frame_layout.h"
 #include "core/input.h"
 #include "core/renderer.h"
 #include "core/services.h"
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kite {
@@ -76,6 +78,12 @@ public:
     void setView(std::unique_ptr<View> view);
     Size windowSize() const { return windowPixels_; }
     void setWindowSize(Size pixels);
+    // Shows the game's screen as a frame inside a larger window (core/frame_layout.h): the
+    // window size becomes the layout's screen, and drawFrame() draws the whole surface,
+    // the scene continued into the bands and what no picture covers there filled from the
+    // frame's edges. Without it the frame is the game's screen alone (headless).
+    void setFraming(const FrameLayout& layout);
+    const std::optional<FrameLayout>& framing() const { return framing_; }
     Size designSize() const;   // the view's design size, else the window size
 
     // --- scenes -----------------------------------------------------------------------
@@ -141,6 +149,7 @@ private:
     std::unique_ptr<View> view_;
     Application* app_ = nullptr;
     Size windowPixels_;
+    std::optional<FrameLayout> framing_;
     std::string assetsDir_;
     double time_ = 0.0;
     float frameInterval_ = 1.0f / 60.0f;

@@ -1,8 +1,9 @@
 // The desktop main loop: SDL events in, one engine frame per display frame, the engine's
-// software frame shown in the window.
+// frame (the game's screen with the bands around it) shown in the window.
 #include "sdl/window.h"
 
 #include "core/engine.h"
+#include "core/frame_layout.h"
 #include "sdl/event_mapper.h"
 #include "sdl/gpu_renderer.h"
 #include "sdl/input_recorder.h"
@@ -24,6 +25,22 @@ namespace kite {
 namespace {
 
 constexpr float kLongestStep = 0.1f;   // a stalled frame never jumps the game further
+// The window's largest side (a frame of 64 MiB; beyond a 4K display's height), less where
+// the GPU's textures are smaller.
+constexpr int kLargestSide = 4096;
+// The window the game opens when not told its size: 3:5, where pictures draw true, within
+// this share of the desktop's height.
+constexpr Size kDefaultWindow{720, 1200};
+constexpr float kDesktopShare = 0.9f;
+
+// The default window for the desktop of the first display.
+Size fittingWindow() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return kDefaultWindow;
+    const float fit = std::min({1.0f, static_cast<float>(usable.h) * kDesktopShare / kDefaultWindow.height,
+                                static_cast<float>(usable.w) * kDesktopShare / kDefaultWindow.width});
+    return {std::floor(kDefaultWindow.width * fit), std::floor(kDefaultWindow.height * fit)};
+}
 
 // The window and its renderer, closed in reverse order.
 class SdlWindow {
@@ -37,8 +54,11 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL_Init");
         videoUp_ = true;
-        const int w = std::max(1, static_cast<int>(options.windowPixels.width));
-        const int h = std::max(1, static_cast<int>(options.windowPixels.height));
+        const Size asked = options.windowPixels.width > 0 && options.windowPixels.height > 0
+                               ? options.windowPixels
+                               : fittingWindow();
+        const int w = std::max(1, static_cast<int>(asked.width));
+        const int h = std::max(1, static_cast<int>(asked.height));
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    w, h, SDL_WINDOW_RESIZABLE);
         if (!window_) return fail("SDL_CreateWindow");
@@ -47,6 +67,9 @@ public:
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer_, &info);
             std::fprintf(stderr, "renderer: gpu (%s)\n", info.name ? info.name : "?");
+            if (info.max_texture_width > 0 && info.max_texture_height > 0)
+                largestSide_ = std::min({kLargestSide, info.max_texture_width, info.max_texture_height});
+            holdToLargestSide();
             return true;
         }
         // Software frames go to the window's own surface, the system's (shared memory on X11)
@@ -56,8 +79,23 @@ public:
         if (options.renderer == "gpu")
             std::fprintf(stderr, "wedding: no GPU renderer could be made; drawing in software\n");
         std::fprintf(stderr, "renderer: software (window surface)\n");
+        holdToLargestSide();
         return true;
     }
+
+    // A window larger than the renderer draws is sized back (a window manager keeps to the
+    // hint; a bare X server does not). Until it is back, nothing is shown in it.
+    void holdToLargestSide() {
+        SDL_SetWindowMaximumSize(window_, largestSide_, largestSide_);
+        if (oversized()) {
+            const Size s = size();
+            SDL_SetWindowSize(window_, std::min(static_cast<int>(s.width), largestSide_),
+                              std::min(static_cast<int>(s.height), largestSide_));
+        }
+    }
+
+    // Where the game's screen sits in the window now.
+    FrameLayout layout() const { return layoutFrame(size(), largestSide_); }
 
     void mustShow() { mustShow_ = true; }
 
@@ -82,6 +120,7 @@ public:
     // it is the one shown last and nothing asked for a repaint. A software frame one
     // revision on from the one shown is copied only where it changed.
     void present(const Texture& frame) {
+        if (oversized()) return;
         if (!mustShow_ && shown_ == &frame && shownRevision_ == frame.revision) return;
         const bool whole = mustShow_ || shown_ != &frame || shownRevision_ + 1 != frame.revision;
         mustShow_ = false;
@@ -154,6 +193,11 @@ private:
         SDL_FreeSurface(pixels);
     }
 
+    bool oversized() const {
+        const Size s = size();
+        return s.width > static_cast<float>(largestSide_) || s.height > static_cast<float>(largestSide_);
+    }
+
     bool fail(const char* what) {
         std::fprintf(stderr, "wedding: cannot open a window (%s: %s)\n", what, SDL_GetError());
         return false;
@@ -168,6 +212,7 @@ private:
     const Texture* shown_ = nullptr;
     unsigned shownRevision_ = 0;
     bool mustShow_ = true;
+    int largestSide_ = kLargestSide;
 };
 
 // Events wait here and reach the engine one per frame, as the runner replays them; moves
@@ -229,10 +274,11 @@ void deliver(Engine& engine, const WindowEvent& e, InputRecorder* recorder) {
     }
 }
 
-void resize(Engine& engine, Size pixels) {
-    if (pixels.width < 1 || pixels.height < 1) return;
-    engine.setWindowSize(pixels);
-    if (engine.view()) engine.view()->setWindowSize(pixels);
+// Window points become points of the game's screen: a touch in a band lies off it.
+WindowEvent onScreen(WindowEvent e, const FrameLayout& layout) {
+    if (e.kind == WindowEvent::Kind::Input && e.input.type == InputEvent::Type::Touch)
+        e.input.location = layout.windowToScreen(e.input.location);
+    return e;
 }
 
 double secondsSince(Uint64 start) {
@@ -296,15 +342,16 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
             std::fprintf(stderr, "wedding: cannot write the recording to %s\n", options.recordPath.c_str());
             return 1;
         }
-        recordFile << "# A session in a " << window.size().width << "x" << window.size().height
-                   << " window" << (options.seed ? ", seed " + std::to_string(options.seed) : std::string())
+        const Size screen = window.layout().screen();
+        recordFile << "# A session on a game screen of " << screen.width << "x" << screen.height
+                   << " (replay with --window " << screen.width << "x" << screen.height << ")" << (options.seed ? ", seed " + std::to_string(options.seed) : std::string())
                    << ". Touch points are in the scene layer's space.\n";
         recorder = std::make_unique<InputRecorder>(recordFile);
     }
 
     std::string noAudio;
     EngineDesc desc;
-    desc.windowPixels = window.size();
+    desc.windowPixels = window.layout().screen();
     desc.assetsDir = options.assetsDir;
     desc.seed = options.seed;
     desc.audio = createMixerAudioDriver(&noAudio, [](const std::string& line) {
@@ -327,6 +374,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     desc.log = options.verbose ? createStderrLogDriver() : createSilentLogDriver();
 
     Engine engine(std::move(desc));
+    engine.setFraming(window.layout());
     window.useGpu(gpu);
     if (!noAudio.empty()) std::fprintf(stderr, "wedding: %s; the game runs silent\n", noAudio.c_str());
     const Uint64 launchStart = SDL_GetPerformanceCounter();
@@ -352,9 +400,14 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
             mapper.translate(event, window.size(), translated);
         }
         for (const WindowEvent& e : translated) {
-            if (e.kind == WindowEvent::Kind::Quit) closed = true;
-            else if (e.kind == WindowEvent::Kind::Resized) resize(engine, e.size);
-            else pending.add(e);
+            if (e.kind == WindowEvent::Kind::Quit) {
+                closed = true;
+            } else if (e.kind == WindowEvent::Kind::Resized) {
+                window.holdToLargestSide();
+                engine.setFraming(window.layout());
+            } else {
+                pending.add(onScreen(e, *engine.framing()));
+            }
         }
         if (closed) break;
         // Going to the background or coming back takes no frame of its own (as in the

@@ -1,11 +1,12 @@
 // The desktop platform: runs an Application in a resizable SDL window, the way a phone
-// would run it. The design space is stretched over the whole window at every size; the
+// would run it. The game's screen is a frame of true aspect inside the window
+// (core/frame_layout.h), the rest bands that carry the scene on; the
 // left mouse button (or a finger on a touch screen) is the finger; Escape, Backspace and
 // Android's back key are the back key; minimising is going to the background; sound plays
 // through SDL_mixer. Use from main:
 //
 //     kite::WindowOptions options;
-//     options.windowPixels = {768, 1024};
+//     options.windowPixels = {720, 1200};
 //     return kite::runWindow(options, [] () -> kite::Application& { return appInit(); });
 #pragma once
 
@@ -19,7 +20,9 @@
 namespace kite {
 
 struct WindowOptions {
-    Size windowPixels{768, 1024};
+    // Zero: a window of true aspect that fits the desktop (720x1200, smaller on a smaller
+    // display). Held to the largest side the renderer draws.
+    Size windowPixels;
     std::string title = "Wedding";
     std::string assetsDir;      // empty: the build's generated pack
     std::string settingsPath;   // empty: settings live in memory for this run

@@ -109,8 +109,9 @@ act_until_change() {
 }
 
 # The play button rests at (441, 250) in the main screen's layer, which the tall-screen
-# profile squeezes by 0.8 about the middle and the 384x512 window halves: pixel (220, 361).
-act_until_change main1 'xdotool mousemove --window "$window" 220 361 click 1' \
+# profile squeezes by 0.8 about the middle. The 384x512 window holds the game's screen as a
+# frame of 327x512 from x 28 (bands at the sides): pixel (216, 361).
+act_until_change main1 'xdotool mousemove --window "$window" 216 361 click 1' \
   || fail "the picture hardly changed after clicking play ($(difference main1 now))"
 # 0.5 s, then a 1.0 s fade to the level screen.
 until_shot '[ "$(difference main1 now)" -gt 12 ] && settled' || fail "the level screen did not settle"
@@ -147,7 +148,10 @@ grep -q '^\[' game.log && fail "debug lines on stderr without --verbose: $(grep 
 grep -qx 'pause' session.script && fail "the recording pauses: $(head -n 4 session.script)"
 
 # The recording, replayed headless, goes through the same scenes and logs the same lines.
-"$wedding" --headless --window 384x512 --script session.script --trace replay.trace >replay.log 2>&1 \
+# The recording names the game's screen it was made on.
+screen=$(sed -n 's/.*replay with --window \([0-9]*x[0-9]*\).*/\1/p' session.script | head -n 1)
+[ "$screen" = 327x512 ] || fail "the recording names the game's screen \"$screen\", not 327x512: $(head -n 1 session.script)"
+"$wedding" --headless --window "$screen" --script session.script --trace replay.trace >replay.log 2>&1 \
   || fail "the replay failed: $(tail -n 5 replay.log)"
 grep -E '^[0-9]+ (scene|log) ' window.trace >window.lines
 grep -E '^[0-9]+ (scene|log) ' replay.trace >replay.lines
