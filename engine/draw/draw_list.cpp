@@ -6,6 +6,7 @@
 #include "draw/texture_cache.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
@@ -158,6 +159,13 @@ bool readPicture(Words& w, DrawList& list, std::string& why) {
     return true;
 }
 
+// What a quad may hold: corners no farther than the renderer draws, texture points within a
+// thousand pictures' widths (the game's lie in [0, 1]). Not a number is never within.
+constexpr float kFarthestCorner = 1e7f;
+constexpr float kFarthestTexturePoint = 1000.0f;
+
+bool within(Vec2 p, float limit) { return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit; }
+
 bool knownPicture(const DrawList& list, int id) { return id >= 0 && id < static_cast<int>(list.pictures.size()); }
 
 bool readOp(const std::string& kind, Words& w, DrawList& list, std::string& why) {
@@ -184,9 +192,11 @@ bool readOp(const std::string& kind, Words& w, DrawList& list, std::string& why)
                 return why = "quad needs a known picture or -", false;
         }
         for (Vec2& c : op.quad.corners)
-            if (!w.number(c.x) || !w.number(c.y)) return why = "quad needs four corners", false;
+            if (!w.number(c.x) || !w.number(c.y) || !within(c, kFarthestCorner))
+                return why = "quad needs four corners within 1e7 pixels", false;
         for (Vec2& uv : op.quad.uv)
-            if (!w.number(uv.x) || !w.number(uv.y)) return why = "quad needs four texture points", false;
+            if (!w.number(uv.x) || !w.number(uv.y) || !within(uv, kFarthestTexturePoint))
+                return why = "quad needs four texture points within 1000", false;
         Color4B& c = op.quad.color;
         int src = 0, dst = 0;
         if (!w.byte(c.r) || !w.byte(c.g) || !w.byte(c.b) || !w.byte(c.a)) return why = "quad needs a colour", false;
