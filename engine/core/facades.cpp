@@ -104,6 +104,12 @@ void Settings::setFloat(const std::string& key, float value) {
 void Settings::flush() {
     trace_.write("settings-flush", {});
     if (kept_) return;
+    // What the reader would refuse is not written: the file as it stands still reads.
+    if (const size_t bytes = formatSettingsText(values_).size(); bytes > kLargestSettingsFile) {
+        logTagged("kite", "settings not written to %s: %zu bytes, over the %zu a settings file may hold",
+                  storage_->where().c_str(), bytes, kLargestSettingsFile);
+        return;
+    }
     if (!storage_->write(values_))
         logTagged("kite", "settings could not be written to %s", storage_->where().c_str());
 }

@@ -77,6 +77,24 @@ TEST_F(SettingsFileTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
         << "the file keeps its mode";
 }
 
+TEST_F(SettingsFileTest, AWriteTheReaderWouldRefuseIsNotMadeAndSaysWhy) {
+    const fs::path path = folder / "settings";
+    // A file just within the limit, which one more key takes over it.
+    const std::string line = "filler " + std::string(kLargestSettingsFile - 16, 'x') + "\n";
+    writeFile(path, line);
+    openStore(path);
+    engine->settings().setFloat("AdScaleRatio", 1.0f);
+    engine->settings().flush();
+    EXPECT_EQ(readText(path), line);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("settings not written to " + path.string()), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find("over the 1048576 a settings file may hold"), std::string::npos) << logLines[0];
+
+    openStore(path);
+    EXPECT_TRUE(logLines.empty()) << "the file still reads: " << logLines[0];
+    EXPECT_EQ(engine->settings().getFloat("AdScaleRatio", 0.5f), 0.5f);
+}
+
 TEST_F(SettingsFileTest, AnUnreadableFileIsKeptABadLineIsSkipped) {
     struct Case {
         const char* name;
