@@ -2,6 +2,8 @@
 // gives an error naming it.
 #include "app/command_line.h"
 
+#include "core/quoted.h"
+
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -48,8 +50,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                                 arg == "--seed" || arg == "--assets" || arg == "--settings" ||
                                 arg == "--record" || arg == "--record-draws" || arg == "--renderer" ||
                                 arg == "--monkey";
-        if (!takesValue) return fail("unknown argument \"" + arg + "\"");
-        if (i + 1 >= args.size()) return fail(arg + " needs a value");
+        if (!takesValue) return fail("unknown argument " + kite::quotedWord(arg));
+        if (i + 1 >= args.size()) return fail(arg + " needs a value");   // one of the known names
         const std::string& value = args[++i];
         if (arg == "--script") line.script = value;
         else if (arg == "--trace") line.trace = value;
@@ -58,12 +60,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--monkey") {
             const std::optional<long> events = readWhole<long>(value);
             if (!events || *events < 1)
-                return fail("--monkey expects N, a whole number of events from 1, got \"" + value + "\"");
+                return fail("--monkey expects N, a whole number of events from 1, got " + kite::quotedWord(value));
             line.monkey = *events;
         }
         else if (arg == "--renderer") {
             if (value != "gpu" && value != "software")
-                return fail("--renderer expects gpu or software, got \"" + value + "\"");
+                return fail("--renderer expects gpu or software, got " + kite::quotedWord(value));
             line.renderer = value;
         }
         else if (arg == "--assets") line.assets = value;
@@ -72,12 +74,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             const std::optional<kite::Size> size = readWindow(value);
             if (!size)
                 return fail("--window expects WxH, two whole numbers from 1 to " +
-                            std::to_string(kLargestWindowSide) + " (768x1024), got \"" + value + "\"");
+                            std::to_string(kLargestWindowSide) + " (768x1024), got " + kite::quotedWord(value));
             line.window = *size;
             line.windowGiven = true;
         } else {
             const std::optional<std::uint32_t> seed = readWhole<std::uint32_t>(value);
-            if (!seed) return fail("--seed expects a whole number from 0 to 4294967295, got \"" + value + "\"");
+            if (!seed) return fail("--seed expects a whole number from 0 to 4294967295, got " + kite::quotedWord(value));
             line.seed = *seed;
         }
     }

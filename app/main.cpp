@@ -7,6 +7,7 @@
 #include "app/level_table.h"
 #include "app/settings_location.h"
 #include "core/file_io.h"
+#include "core/quoted.h"
 #include "common/game_common.h"
 #include "headless/monkey.h"
 #include "headless/runner.h"
@@ -21,6 +22,9 @@ namespace {
 void complain(const std::string& message) {
     std::cerr << "wedding: " << message << '\n';
 }
+
+// A path from the command line as a message shows it: escaped and cut.
+std::string quoted(const std::string& path) { return kite::quotedWord(path, kite::kShownPath); }
 
 constexpr size_t kLargestScript = 256u << 20;
 
@@ -40,7 +44,7 @@ public:
         stream().flush();
         return static_cast<bool>(stream());
     }
-    std::string name() const { return path_.empty() ? "standard output" : "\"" + path_ + "\""; }
+    std::string name() const { return path_.empty() ? "standard output" : quoted(path_); }
 
 private:
     std::ostream& stream() { return path_.empty() ? std::cout : file_; }
@@ -52,7 +56,7 @@ int runHeadless(const CommandLine& args) {
     std::string script;
     if (const kite::FileRead read = kite::readWholeFile(args.script, kLargestScript, script);
         read != kite::FileRead::Ok) {
-        complain("cannot read the script \"" + args.script + "\": " + kite::describe(read));
+        complain("cannot read the script " + quoted(args.script) + ": " + kite::describe(read));
         return kite::headless::kStatusBadScript;
     }
     TraceOutput trace(args.trace);
@@ -64,7 +68,7 @@ int runHeadless(const CommandLine& args) {
     if (!args.recordDraws.empty()) {
         drawsFile.open(args.recordDraws, std::ios::trunc);
         if (!drawsFile) {
-            complain("cannot write the draw list \"" + args.recordDraws + "\"");
+            complain("cannot write the draw list " + quoted(args.recordDraws));
             return kite::headless::kStatusRunFailed;
         }
     }
@@ -83,7 +87,7 @@ int runHeadless(const CommandLine& args) {
     options.trace = trace.sink();
     options.onBanner = reportBanner;
     if (args.verbose) options.log = kite::createStderrLogDriver();
-    options.onError = [&args](const std::string& message) { complain(args.script + ": " + message); };
+    options.onError = [&args](const std::string& message) { complain(quoted(args.script) + ": " + message); };
     options.drawEveryFrame = args.drawEveryFrame;
     if (drawsFile.is_open()) options.drawRecord = &drawsFile;
 
@@ -91,6 +95,10 @@ int runHeadless(const CommandLine& args) {
     const int status = runner.run();
     if (!trace.complete()) {
         complain("cannot write the trace " + trace.name() + ": it is cut short");
+        return kite::headless::kStatusRunFailed;
+    }
+    if (drawsFile.is_open() && !drawsFile.flush()) {
+        complain("cannot write the draw list " + quoted(args.recordDraws) + ": it is cut short");
         return kite::headless::kStatusRunFailed;
     }
     return status;

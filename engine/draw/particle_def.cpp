@@ -5,6 +5,7 @@
 
 #include "core/file_io.h"
 #include "core/log.h"
+#include "core/quoted.h"
 
 #include <tinyxml2.h>
 
@@ -62,10 +63,16 @@ bool parseNumber(const char* text, double& out) {
     return end != text && end && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
-std::string shortened(const char* text) {
-    constexpr size_t kShown = 40;
-    std::string s(text);
-    return s.size() <= kShown ? s : s.substr(0, kShown) + "...";
+// A picture name that stays inside the assets folder: relative, and no ".." part.
+bool insideThePack(std::string_view name) {
+    if (name.empty()) return true;   // none: the soft dot
+    if (name.front() == '/') return false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        if (name.substr(start, slash - start) == "..") return false;
+        start = slash + 1;
+    }
+    return true;
 }
 
 bool isValueElement(const char* name) {
@@ -88,6 +95,10 @@ bool readValue(ParticleDef& def, const std::string& key, const tinyxml2::XMLElem
             error = "key \"textureFileName\" needs a <string>";
             return false;
         }
+        if (!insideThePack(text)) {
+            error = "key \"textureFileName\": " + quotedWord(text, kShownPath) + " is not a picture of the assets folder";
+            return false;
+        }
         def.textureFile = text;
         return true;
     }
@@ -96,16 +107,16 @@ bool readValue(ParticleDef& def, const std::string& key, const tinyxml2::XMLElem
     if (!known) return true;
     double number = 0;
     if (!isNumber || !parseNumber(text, number)) {
-        error = "key \"" + key + "\" needs a number, not <" + kind + ">" + shortened(text);
+        error = "key " + quotedWord(key) + " needs a number, not <" + kind + "> " + quotedWord(text);
         return false;
     }
     if (std::fabs(number) > kLargestParticleValue) {
-        error = "key \"" + key + "\": " + shortened(text) + " is out of range -1e6..1e6";
+        error = "key " + quotedWord(key) + ": " + quotedWord(text) + " is out of range -1e6..1e6";
         return false;
     }
     if (key == "maxParticles") {
         if (number < 0 || number > kMaxParticlesLimit) {
-            error = "maxParticles " + shortened(text) + " is out of range 0.." +
+            error = "maxParticles " + quotedWord(text) + " is out of range 0.." +
                     std::to_string(kMaxParticlesLimit);
             return false;
         }
@@ -115,7 +126,7 @@ bool readValue(ParticleDef& def, const std::string& key, const tinyxml2::XMLElem
     if (key == "blendFuncSource" || key == "blendFuncDestination") {
         BlendFactor f;
         if (number != std::floor(number) || !blendFactorFromGL(static_cast<int>(number), f)) {
-            error = "key \"" + key + "\": " + shortened(text) + " is not a blend factor";
+            error = "key " + quotedWord(key) + ": " + quotedWord(text) + " is not a blend factor";
             return false;
         }
         (key == "blendFuncSource" ? def.blend.src : def.blend.dst) = f;
@@ -152,7 +163,7 @@ std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string&
         const std::string key = e->GetText() ? e->GetText() : "";
         const tinyxml2::XMLElement* value = e->NextSiblingElement();
         if (!value || !isValueElement(value->Name())) {
-            error = "key \"" + key + "\" has no value (line " + std::to_string(e->GetLineNum()) + ")";
+            error = "key " + quotedWord(key) + " has no value (line " + std::to_string(e->GetLineNum()) + ")";
             return std::nullopt;
         }
         if (!readValue(def, key, *value, error)) return std::nullopt;
@@ -176,7 +187,7 @@ const std::optional<ParticleDef>& ParticleDefCache::load(const std::string& file
         error = describe(read);
     else
         def = parseParticleDef(text, error);
-    if (!def) logTagged("kite", "particle definition \"%s\": %s", file.c_str(), error.c_str());
+    if (!def) logTagged("kite", "particle definition %s: %s", quotedWord(file, kShownPath).c_str(), error.c_str());
     return defs_.emplace(file, std::move(def)).first->second;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/file_io.h"
 #include "core/log.h"
+#include "core/quoted.h"
 #include "draw/picture_decoder.h"
 
 namespace kite {
@@ -37,7 +38,7 @@ std::shared_ptr<Texture> makePlaceholder(const std::string& name) {
 }
 
 void logUndecodable(const std::string& file, const std::string& why) {
-    logTagged("kite", "cannot decode picture \"%s\": %s", file.c_str(), why.c_str());
+    logTagged("kite", "cannot decode picture %s: %s", quotedWord(file, kShownPath).c_str(), why.c_str());
 }
 
 std::shared_ptr<Texture> undecodable(const std::string& file, const std::string& why) {
@@ -63,9 +64,9 @@ std::shared_ptr<Texture> TextureCache::readPicture(const std::string& file) {
     std::string bytes;
     if (const FileRead read = readWholeFile(path, kLargestPictureFile, bytes); read != FileRead::Ok) {
         if (read == FileRead::Missing)
-            logTagged("kite", "missing picture \"%s\"", file.c_str());
+            logTagged("kite", "missing picture %s", quotedWord(file, kShownPath).c_str());
         else
-            logTagged("kite", "cannot read picture \"%s\": %s", file.c_str(), describe(read));
+            logTagged("kite", "cannot read picture %s: %s", quotedWord(file, kShownPath).c_str(), describe(read));
         return makePlaceholder(file);
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

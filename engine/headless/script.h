@@ -74,8 +74,5 @@ std::string formatScript(const std::vector<Command>& commands);
 std::string formatNumber(float v);
 // "wait S" with S just precise enough that it runs `frames` frames ("wait 0.35").
 std::string formatWait(long frames);
-// A word of a script quoted for a message: quotes and backslashes escaped, control and
-// non-ASCII bytes as \xNN, cut after `shown` bytes ("... (5000000 bytes)" then says how long).
-std::string quotedWord(std::string_view word, size_t shown = 40);
 
 } // namespace kite::headless

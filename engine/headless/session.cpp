@@ -2,6 +2,7 @@
 // application and turns each command into input events and frames of exactly 1/60 s.
 #include "headless/session.h"
 
+#include "core/quoted.h"
 #include "draw/draw_list.h"
 #include "draw/texture_cache.h"
 #include "headless/dump.h"
@@ -10,7 +11,6 @@ namespace kite::headless {
 
 namespace {
 constexpr int kTouchId = 0;
-constexpr size_t kLongestShownPath = 4096;
 } // namespace
 
 Session::Session(RunnerOptions& options, const ApplicationFactory& makeApp) : options_(options) {
@@ -117,7 +117,7 @@ std::optional<int> Session::shot(const Command& command) {
     const Texture& frame = engine_->drawFrameIntoMemory();
     if (savePng(frame.image, command.file)) return ended();
     options_.onError("line " + std::to_string(command.line) + ": shot could not write " +
-                     quotedWord(command.file, kLongestShownPath));
+                     quotedWord(command.file, kShownPath));
     return kStatusRunFailed;
 }
 

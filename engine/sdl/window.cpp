@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/frame_layout.h"
+#include "core/quoted.h"
 #include "sdl/event_mapper.h"
 #include "sdl/gpu_renderer.h"
 #include "sdl/input_recorder.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kite {
@@ -330,7 +332,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     if (!options.tracePath.empty()) {
         traceFile.open(options.tracePath);
         if (!traceFile) {
-            std::fprintf(stderr, "wedding: cannot write the trace to %s\n", options.tracePath.c_str());
+            std::fprintf(stderr, "wedding: cannot write the trace to %s\n", quotedWord(options.tracePath, kShownPath).c_str());
             return 1;
         }
     }
@@ -339,7 +341,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     if (!options.recordPath.empty()) {
         recordFile.open(options.recordPath);
         if (!recordFile) {
-            std::fprintf(stderr, "wedding: cannot write the recording to %s\n", options.recordPath.c_str());
+            std::fprintf(stderr, "wedding: cannot write the recording to %s\n", quotedWord(options.recordPath, kShownPath).c_str());
             return 1;
         }
         const Size screen = window.layout().screen();
@@ -445,6 +447,14 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
 
     if (recorder) recorder->finish();
     if (options.frameStats) stats.print();
+    // A trace or recording cut short (a full disk) fails the session, naming the file.
+    for (auto [file, what, path] : {std::tuple{&traceFile, "trace", &options.tracePath},
+                                    std::tuple{&recordFile, "recording", &options.recordPath}}) {
+        if (!file->is_open() || file->flush()) continue;
+        std::fprintf(stderr, "wedding: cannot write the %s to %s: it is cut short\n", what,
+                     quotedWord(*path, kShownPath).c_str());
+        return 1;
+    }
     if (!engine.ended()) return 0;   // the window was closed: a normal end
     engine.trace().write("exit", std::to_string(engine.exitStatus()));
     return engine.exitStatus();

@@ -111,7 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"valueWithoutKey", plist("<real>3</real>\n"), "where a <key> belongs"},
         BrokenCase{"hugeCount", plist("<key>maxParticles</key><integer>999999999</integer>\n"), "out of range"},
         BrokenCase{"unknownBlend", plist("<key>blendFuncSource</key><integer>12345</integer>\n"), "not a blend factor"},
-        BrokenCase{"textureNotString", plist("<key>textureFileName</key><real>1</real>\n"), "needs a <string>"}),
+        BrokenCase{"textureNotString", plist("<key>textureFileName</key><real>1</real>\n"), "needs a <string>"},
+        BrokenCase{"textureUpAndOut", plist("<key>textureFileName</key><string>../../etc/passwd</string>\n"),
+                   "\"../../etc/passwd\" is not a picture of the assets folder"},
+        BrokenCase{"textureAbsolute", plist("<key>textureFileName</key><string>/etc/passwd</string>\n"),
+                   "is not a picture of the assets folder"},
+        BrokenCase{"textureOutFromASubfolder", plist("<key>textureFileName</key><string>a/../../b.png</string>\n"),
+                   "is not a picture of the assets folder"},
+        BrokenCase{"controlBytesEscaped", plist("<key>speed</key><string>\x1b[2J\x07</string>\n"),
+                   "not <string> \"\\x1b[2J\\x07\""},
+        BrokenCase{"longWordCut", plist("<key>speed</key><string>" + std::string(5000, 'z') + "</string>\n"),
+                   "zzz\"... (5000 bytes)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlendFactors, MapFromGLNumbers) {

@@ -55,7 +55,7 @@ TEST_F(WeddingBinary, BadScriptExitsTwoNamingTheLine) {
                                                    "\ntap 10\n");
     const std::string trace = (dir_ / "trace.txt").string();
     EXPECT_EQ(run("--headless --script '" + script + "' --trace '" + trace + "'"), 2);
-    EXPECT_EQ(err_, "wedding: " + script + ": line 3: tap expects X Y (two numbers), got 1 word\n");
+    EXPECT_EQ(err_, "wedding: \"" + script + "\": line 3: tap expects X Y (two numbers), got 1 word\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "frame.png")) << "nothing runs before a bad line";
     EXPECT_EQ(read(trace), "");
 }
@@ -66,6 +66,16 @@ TEST_F(WeddingBinary, UnreadableScriptOrBadArgumentsExitTwo) {
     EXPECT_EQ(run("--headless --window 12"), 2);
     EXPECT_NE(err_.find("--window expects WxH"), std::string::npos) << err_;
     EXPECT_NE(err_.find("usage: wedding"), std::string::npos) << err_;
+}
+
+TEST_F(WeddingBinary, PathsInMessagesAreEscapedAndCut) {
+    const std::string bell = (dir_ / "a\x07\x1b[2Jb").string();
+    EXPECT_EQ(run("--headless --script '" + bell + "'"), 2);
+    EXPECT_EQ(err_, "wedding: cannot read the script \"" + dir_.string() + "/a\\x07\\x1b[2Jb\": missing\n");
+    const std::string longPath = "/" + std::string(5000, 'p');
+    EXPECT_EQ(run("--headless --script " + longPath), 2);
+    EXPECT_NE(err_.find("\"... (5001 bytes): "), std::string::npos) << err_.substr(0, 300);
+    EXPECT_LT(err_.size(), 300u);
 }
 
 TEST_F(WeddingBinary, AScriptThatIsNotAFileExitsTwo) {
@@ -83,6 +93,10 @@ TEST_F(WeddingBinary, AShotOrATraceThatCannotBeWrittenWholeFailsTheRun) {
     const std::string traced = file("traced.txt", "wait 0.5\ndump\n");
     EXPECT_EQ(run("--headless --script '" + traced + "' --trace /dev/full"), 1);
     EXPECT_NE(err_.find("wedding: cannot write the trace \"/dev/full\": it is cut short\n"), std::string::npos)
+        << err_;
+    EXPECT_EQ(run("--headless --script '" + traced + "' --trace '" + (dir_ / "t").string() +
+                  "' --draw-every-frame --record-draws /dev/full"), 1);
+    EXPECT_NE(err_.find("wedding: cannot write the draw list \"/dev/full\": it is cut short\n"), std::string::npos)
         << err_;
     const std::string toFullDisk = std::string("'") + WEDDING_BINARY + "' --headless --script '" + traced +
                                    "' >/dev/full 2>/dev/null";

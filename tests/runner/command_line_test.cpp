@@ -52,7 +52,7 @@ TEST(CommandLine, DefaultsToThePortraitWindow) {
 }
 
 TEST(CommandLine, RejectsWhatItCannotUse) {
-    const struct { std::vector<std::string> args; const char* error; } cases[] = {
+    const struct { std::vector<std::string> args; std::string error; } cases[] = {
         {{"--fast"}, "unknown argument \"--fast\""},
         {{"script.txt"}, "unknown argument \"script.txt\""},
         {{"--headless"}, "--headless needs --script FILE or --monkey N"},
@@ -76,6 +76,11 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {{"--draw-every-frame"}, "--draw-every-frame needs --headless"},
         {{"--record-draws", "d"}, "--record-draws needs --headless"},
         {{"--headless", "--script", "s", "--frame-stats"}, "--frame-stats needs the window (no --headless)"},
+        // Words echoed back are escaped and cut: no escape sequence or bell reaches the terminal.
+        {{"--\x1b]0;owned\x07"}, "unknown argument \"--\\x1b]0;owned\\x07\""},
+        {{"--window", "\x1b[2J"}, "--window expects WxH, two whole numbers from 1 to 16384 (768x1024), got \"\\x1b[2J\""},
+        {{"--seed", std::string(100, '9')},
+         "--seed expects a whole number from 0 to 4294967295, got \"" + std::string(40, '9') + "\"... (100 bytes)"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
