@@ -2,8 +2,8 @@
 // from the face spa into the makeup, on to the dress-up by its next button, back by the
 // level screen, cleared by the spa, and on to the horse procession.
 #include "game_run.h"
-#include "../levels/spa_play.h"
-#include "bride_play.h"
+#include "plays/spa_play.h"
+#include "plays/bride_play.h"
 
 #include "levels/spa_view.h"
 

@@ -2,7 +2,7 @@
 // her look selection, completion by six distinct categories, the dress thumbnails' scale,
 // the page limits, the category column's scales, the close button and the exits.
 #include "game_run.h"
-#include "bride_play.h"
+#include "plays/bride_play.h"
 
 #include "common/bride_look.h"
 #include "common/game_common.h"

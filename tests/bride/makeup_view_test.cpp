@@ -2,7 +2,7 @@
 // selection, completion by ten distinct categories, growing thumbnails, the page limits,
 // the random wait that keeps the back key out, and the exits.
 #include "game_run.h"
-#include "bride_play.h"
+#include "plays/bride_play.h"
 
 #include "common/bride_look.h"
 #include "common/game_common.h"

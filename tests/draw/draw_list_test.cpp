@@ -1,6 +1,6 @@
 // Draw lists: what the recording renderer writes reads back as the pictures it was given.
 #include "draw/draw_list.h"
-#include "engine_fixture.h"
+#include "fixtures/draw_engine.h"
 
 #include <gtest/gtest.h>
 

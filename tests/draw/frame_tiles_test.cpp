@@ -3,7 +3,7 @@
 // every quad straight into the surface gives, frame after frame.
 #include "core/renderer.h"
 #include "draw/rasterizer.h"
-#include "draw_test_util.h"
+#include "fixtures/draw_test_util.h"
 
 #include <gtest/gtest.h>
 

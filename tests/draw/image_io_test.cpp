@@ -1,7 +1,7 @@
 // Picture decoding and PNG writing: premultiplication on the way in, straight alpha on the
 // way out, PNG and JPEG recognised by their bytes, junk refused.
 #include "draw/texture_cache.h"
-#include "draw_test_util.h"
+#include "fixtures/draw_test_util.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

@@ -2,7 +2,7 @@
 // reset, the trace line when emission starts, drawing, and broken definition files.
 #include "core/sprite.h"
 #include "draw/particles.h"
-#include "engine_fixture.h"
+#include "fixtures/draw_engine.h"
 
 #include <gtest/gtest.h>
 

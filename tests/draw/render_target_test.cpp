@@ -3,7 +3,7 @@
 // target reveals the picture beneath along its path only.
 #include "core/sprite.h"
 #include "draw/render_target.h"
-#include "engine_fixture.h"
+#include "fixtures/draw_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The software renderer through its interface: exact copies, transforms, blend equations,
 // edge coverage, bilinear sampling, colour, nesting and bad input.
 #include "core/renderer.h"
-#include "draw_test_util.h"
+#include "fixtures/draw_test_util.h"
 
 #include <gtest/gtest.h>
 

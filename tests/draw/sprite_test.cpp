@@ -2,8 +2,8 @@
 // pixels, which of overlapping sprites shows, and opacity, tint and visibility.
 #include "core/renderer.h"
 #include "core/sprite.h"
-#include "draw_test_util.h"
-#include "engine_fixture.h"
+#include "fixtures/draw_test_util.h"
+#include "fixtures/draw_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "draw/picture_decoder.h"
 #include "draw/render_target.h"
 #include "draw/texture_cache.h"
-#include "engine_fixture.h"
+#include "fixtures/draw_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Touch and key dispatch: front-most first over the running scene, one claimer per touch,
 // listeners and the whole dispatch switched off and on, changes made during a delivery,
 // and a touch converted through a squeezed layer into the layer's own space.
-#include "engine_fixture.h"
+#include "fixtures/loop_engine.h"
 
 #include <cmath>
 #include <functional>

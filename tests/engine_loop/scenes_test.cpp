@@ -1,7 +1,7 @@
 // The main loop: the order of a frame's steps, scene replacement at once and through a
 // fade (timing, picture, input held off), replacements asked from inside the outgoing
 // scene, refused second replacements, pause, posted tasks and the engine's defaults.
-#include "engine_fixture.h"
+#include "fixtures/loop_engine.h"
 
 #include "build_config.h"
 

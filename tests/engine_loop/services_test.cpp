@@ -1,7 +1,7 @@
 // The service facades and drivers: trace lines and numbers, the debug log, sound and host
 // calls as traced and passed on, settings in memory (the settings file has its own cases
 // in settings_file_test.cpp).
-#include "engine_fixture.h"
+#include "fixtures/loop_engine.h"
 
 
 namespace kite::testing {

@@ -1,7 +1,7 @@
 // The settings file: values survive a relaunch; a write replaces the file whole even when
 // two writers race or one is killed half-way; an unreadable file is kept, a bad line is
 // skipped; links are written through and things that are not files are refused.
-#include "engine_fixture.h"
+#include "fixtures/loop_engine.h"
 
 #include <csignal>
 #include <filesystem>

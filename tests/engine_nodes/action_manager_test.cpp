@@ -1,6 +1,6 @@
 // Actions run by the engine: only for nodes in the running scene and while not paused,
 // in the order they were added, and safely when callbacks stop actions or remove nodes.
-#include "engine_fixture.h"
+#include "fixtures/quiet_engine.h"
 
 #include <string>
 #include <vector>

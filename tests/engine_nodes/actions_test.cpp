@@ -1,6 +1,6 @@
 // Timed actions stepped by hand: end values, mid values, easing curves, time carried over
 // from one step of a sequence to the next, zero-duration steps and repeats.
-#include "engine_fixture.h"
+#include "fixtures/quiet_engine.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 // The node tree: depth order, drawing order, geometry (boxes, layers scaled about their
 // centre), enter/exit and deferred destruction of removed nodes.
-#include "engine_fixture.h"
+#include "fixtures/quiet_engine.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // One-shot keyed callbacks: timing on 1/60 s frames, replacement, cancel, callbacks that
 // reschedule themselves or remove their node, and no time for nodes that are not running.
-#include "engine_fixture.h"
+#include "fixtures/quiet_engine.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The celebration levels reached as a player reaches them: from the level screen, and one
 // after the other by their next buttons.
-#include "../bride/bride_play.h"
-#include "events_play.h"
+#include "plays/bride_play.h"
+#include "plays/events_play.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The horse procession through the runner: rockets and fireworks, the tools that wait for
 // the last firework, the showers, the completion that comes once, and the exits.
-#include "events_play.h"
+#include "plays/events_play.h"
 #include "game_run.h"
 #include "script_text.h"
 

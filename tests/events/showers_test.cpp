@@ -1,7 +1,7 @@
 // The celebration showers hang upside down above the top edge: what each tool starts has to
 // come down into the picture, not fly off above it. Measured on shots of the top band of the
 // screen, where nothing else moves while a shower falls.
-#include "events_play.h"
+#include "plays/events_play.h"
 #include "game_run.h"
 #include "script_text.h"
 

@@ -3,7 +3,7 @@
 // the exits, among them a back key without a busy test.
 #include "game_run.h"
 #include "game_harness.h"
-#include "events_play.h"
+#include "plays/events_play.h"
 #include "script_text.h"
 
 #include "levels/stage_program.h"

@@ -1,7 +1,7 @@
 // The wedding rituals through the runner: the panel that offers one ritual at a time, the
 // drags detected while the finger moves, the pop pictures that leave touches unclaimed, the
 // tika close-up rubbed over its ten points, and the end of the level.
-#include "events_play.h"
+#include "plays/events_play.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The henna levels' tools and phases through the runner: the cone's threshold, the wash,
 // the towel, the dryer's hold, completion once in either order, the exits and the back
 // key's guard.
-#include "henna_play.h"
+#include "plays/henna_play.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The henna levels' design picker and tool panel through the runner: the picker's five
 // pages and dimmed ends, which thumbnails can be chosen, closing and reopening, the panel's
 // two pages, and both layers taking touches only once they have come to rest.
-#include "henna_play.h"
+#include "plays/henna_play.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The henna levels played through as a player would: a design, the cone, the shower, the
 // towel and the dryer show the next button, which leads on; the shots of each phase show
 // the paste, the stain, the drops and the dryer's light.
-#include "henna_play.h"
+#include "plays/henna_play.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The haldi levels played through the runner: strokes of the leaf over the check points,
 // the paint they leave, the tall-screen places and the exits. Every case runs for both
 // scenes; what differs between them is the table below.
-#include "haldi_play.h"
+#include "plays/haldi_play.h"
 
 #include "levels/haldi.h"
 #include "levels/men_haldi.h"

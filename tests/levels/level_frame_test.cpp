@@ -2,7 +2,7 @@
 // screen as the level's chrome says (advertisement, sounds, wait, fade), the next button
 // does nothing before the level is done and then leads on. Positions and exits come from
 // the levels' own data.
-#include "haldi_play.h"
+#include "plays/haldi_play.h"
 
 #include "levels/ghodi_view.h"
 #include "levels/haldi.h"

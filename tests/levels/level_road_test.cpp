@@ -1,7 +1,7 @@
 // The whole game through the runner: from the level screen into the first three levels,
 // through a haldi stroke and the groom's dress-up to the next level, and back to the
 // level screen.
-#include "haldi_play.h"
+#include "plays/haldi_play.h"
 
 #include "levels/haldi.h"
 #include "levels/men_dressup.h"

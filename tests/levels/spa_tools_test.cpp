@@ -1,7 +1,7 @@
 // The face spa's tools played through the runner: each page's order of use and its locks,
 // what each kind of tool does to the face, the eighteen steps completing the level once,
 // and the sounds the tools leave behind.
-#include "spa_play.h"
+#include "plays/spa_play.h"
 
 #include "levels/spa_view.h"
 

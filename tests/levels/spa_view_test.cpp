@@ -1,6 +1,6 @@
 // The face spa played through the runner: its set-up (the bride's look cleared), the six
 // wrapping pages with their icons, locks and bottles, and the exits with their guards.
-#include "spa_play.h"
+#include "plays/spa_play.h"
 
 #include "common/bride_look.h"
 #include "common/game_common.h"

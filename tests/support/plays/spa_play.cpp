@@ -1,5 +1,5 @@
 // The face spa's script pieces and dump readers.
-#include "spa_play.h"
+#include "plays/spa_play.h"
 
 #include "levels/spa_view.h"
 

@@ -1,5 +1,5 @@
 // Test helper: scripts that play a henna level and readers for its dumps.
-#include "henna_play.h"
+#include "plays/henna_play.h"
 
 #include "levels/hand_mehandi.h"
 #include "levels/leg_mehandi.h"
