@@ -1,11 +1,20 @@
-// The level frame's exits over the levels built on it: the menu button leaves for the level
-// screen as the level's chrome says (advertisement, sounds, wait, fade), the next button
-// does nothing before the level is done and then leads on. Positions and exits come from
-// the levels' own data.
+// The level frame's exits over all eleven levels, each as the level's behaviour states it
+// (written out here, not read from the level's own data): the menu button leaves for the
+// level screen, the next button does nothing before the level is done and then leads to
+// the next level, each with its advertisement, sounds, wait and fade. The buttons' places
+// come from the levels' data.
+#include "plays/bride_play.h"
+#include "plays/events_play.h"
 #include "plays/haldi_play.h"
+#include "plays/henna_play.h"
+#include "plays/spa_play.h"
 
+#include "levels/dressup_view.h"
 #include "levels/ghodi_view.h"
 #include "levels/haldi.h"
+#include "levels/hand_mehandi.h"
+#include "levels/leg_mehandi.h"
+#include "levels/makeup_view.h"
 #include "levels/men_dressup.h"
 #include "levels/men_haldi.h"
 #include "levels/spa_view.h"
@@ -20,7 +29,6 @@ using namespace testing_support;
 
 namespace {
 
-
 // An item of each category: open it, take the thumbnail in its own slot, close.
 std::string dressEveryCategory() {
     std::string script;
@@ -32,53 +40,113 @@ std::string dressEveryCategory() {
     return script;
 }
 
+std::string ready(const SceneValues& values) { return waitFor(values.registrationDelay + 0.1f); }
+
+std::string hennaDone(int scene) {
+    const HennaPlay play{hennaScenes()[static_cast<size_t>(scene)]};
+    return play.ready() + play.upToTheDryer() + play.dryerPage() + play.dryer(1.1f);
+}
+
+std::string spaDone() {
+    std::string script = spa_play::kReady;
+    for (int page = 0; page < spa::kPageCount; ++page) script += spa_play::finishPage(page) + spa_play::forward();
+    return script;
+}
+
+std::string makeupDone() {
+    MakeupPlay play;
+    for (int c = 1; c <= MakeupView::kCategories; ++c) play.choose(c, 1);
+    return play.script;
+}
+
+std::string dressupDone() {
+    DressupPlay play;
+    for (int c = 1; c <= DressupView::kCategories; ++c) play.choose(c, 1);
+    return play.close().script;
+}
+
+// What pressing an exit's button shows in the trace.
+struct ExitSeen {
+    bool advertisement;
+    bool nextSound;
+    bool soundFirst;        // the next sound before the advertisement
+    bool stopsEffects;      // every effect stopped as it is pressed
+    float waitSeconds;      // from the button's click to the scene change
+    const char* scene;      // the scene line of the change, "<scene> none|fade <s>"
+};
+
 struct LevelRow {
     const char* name;
     SceneMaker maker;
     const SceneValues& values;
-    const LevelChrome& chrome;
-    std::string complete;          // a script that finishes the level
-    const char* nextScene;
+    const LevelChrome& chrome;   // the buttons' places
+    std::string complete;        // from the start, a script that finishes the level
+    ExitSeen menu;
+    ExitSeen next;
 };
 
-const LevelRow& row(int i) {
-    static const LevelRow rows[] = {
+const std::vector<LevelRow>& rows() {
+    using events_play::playProcession;
+    static const std::vector<LevelRow> all = {
         {"MenHaldi", &MenHaldi::createScene, MenHaldi::kValues, MenHaldi::kLook.chrome,
-         pathScript(haldiStroke(MenHaldi::kLook)), "Haldi"},
+         ready(MenHaldi::kValues) + pathScript(haldiStroke(MenHaldi::kLook)),
+         {true, false, false, false, 0.0f, "LevelScreen none"},
+         {true, true, false, false, 0.0f, "Haldi fade 1"}},
         {"Haldi", &Haldi::createScene, Haldi::kValues, Haldi::kLook.chrome,
-         pathScript(haldiStroke(Haldi::kLook)), "MenDressup"},
+         ready(Haldi::kValues) + pathScript(haldiStroke(Haldi::kLook)),
+         {false, false, false, false, 0.0f, "LevelScreen none"},
+         {false, true, false, false, 0.0f, "MenDressup fade 1"}},
         {"MenDressup", &MenDressup::createScene, MenDressup::kValues, MenDressup::kChrome,
-         dressEveryCategory(), "HandMehandi"},
+         ready(MenDressup::kValues) + dressEveryCategory(),
+         {true, false, false, true, 0.0f, "LevelScreen none"},
+         {true, true, false, false, 0.5f, "HandMehandi fade 0.5"}},
+        {"HandMehandi", &HandMehandi::createScene, HandMehandi::kValues, HandMehandi::kChrome, hennaDone(0),
+         {true, false, false, false, 0.5f, "LevelScreen fade 1"},
+         {true, true, false, false, 0.5f, "LegMehandi fade 1"}},
+        {"LegMehandi", &LegMehandi::createScene, LegMehandi::kValues, LegMehandi::kChrome, hennaDone(1),
+         {true, false, false, false, 0.5f, "LevelScreen fade 1"},
+         {true, true, true, false, 0.5f, "SpaView fade 1"}},
+        {"SpaView", &SpaView::createScene, SpaView::kValues, SpaView::kChrome, spaDone(),
+         {false, false, false, false, 0.5f, "LevelScreen fade 1"},
+         {false, true, false, false, 0.5f, "MakeupView fade 1"}},
+        {"MakeupView", &MakeupView::createScene, MakeupView::kValues, MakeupView::kChrome, makeupDone(),
+         {true, false, false, false, 0.0f, "LevelScreen none"},
+         {true, true, false, false, 0.0f, "DressupView fade 1"}},
+        {"DressupView", &DressupView::createScene, DressupView::kValues, DressupView::kChrome, dressupDone(),
+         {false, false, false, true, 0.0f, "LevelScreen none"},
+         {false, true, false, false, 0.0f, "GhodiView fade 1"}},
+        {"GhodiView", &GhodiView::createScene, GhodiView::kValues, GhodiView::kChrome,
+         ready(GhodiView::kValues) + playProcession(),
+         {false, false, false, false, 0.4f, "LevelScreen fade 1"},
+         {false, true, false, false, 0.4f, "WeddingView fade 1"}},
+        {"WeddingView", &WeddingView::createScene, WeddingView::kValues, WeddingView::kChrome,
+         ready(WeddingView::kValues) + events_play::ritualSteps(7) + waitFor(1.5f),
+         {true, false, false, false, 0.5f, "LevelScreen fade 1"},
+         {true, true, false, false, 0.5f, "StageProgram fade 1"}},
+        {"StageProgram", &StageProgram::createScene, StageProgram::kValues, StageProgram::kChrome,
+         ready(StageProgram::kValues) + events_play::stageEveryTool(),
+         {false, false, false, false, 0.4f, "LevelScreen fade 1"},
+         {false, true, false, false, 0.4f, "WeddingView fade 1"}},
     };
-    return rows[i];
+    return all;
 }
 
-std::string ready(const LevelRow& r) {
-    return waitFor(r.values.registrationDelay + 0.1f);
-}
-kite::Vec2 menuAt(const LevelRow& r) { return tallButton(r.chrome.menu); }
-kite::Vec2 nextAt(const LevelRow& r) { return tallButton(r.chrome.next); }
-
-std::string sceneLine(const char* scene, float fade) {
-    std::ostringstream out;
-    out << scene << (fade > 0 ? " fade " : " none");
-    if (fade > 0) out << fade;
-    return out.str();
-}
-
-class LevelFrameExits : public testing::TestWithParam<int> {
+class LevelFrameExits : public testing::TestWithParam<size_t> {
 protected:
-    const LevelRow& level() const { return row(GetParam()); }
+    const LevelRow& level() const { return rows()[GetParam()]; }
+    kite::Vec2 menuAt() const { return tallButton(level().chrome.menu); }
+    kite::Vec2 nextAt() const { return tallButton(level().chrome.next); }
 
     // Checks one exit pressed at the end of `before`.
-    void expectExit(const LevelExit& exit, const std::string& before, kite::Vec2 button,
-                    const char* scene) {
+    void expectExit(const ExitSeen& exit, const std::string& before, kite::Vec2 button) const {
         const GameRun run = runLevel(level().maker, before + tapAt(button) + "wait 1.5\n");
         ASSERT_EQ(run.status, 0);
-        const int leaving = run.findScene(scene);
+        const std::string scene = exit.scene;
+        const int leaving = run.findScene(scene.substr(0, scene.find(' ')));
         ASSERT_GE(leaving, 0) << "no scene change to " << scene;
-        EXPECT_EQ(run.count("scene", sceneLine(scene, exit.fadeSeconds)), 1);
-        const int ad = run.find("host", "ShowFullScreenAd");
+        EXPECT_EQ(run.count("scene", scene), 1);
+        expectOneExit(run, scene.c_str());
+        const int ad = run.find("host", "ShowFullScreenAd", 0);
         EXPECT_EQ(ad >= 0, exit.advertisement);
         if (ad >= 0) {
             EXPECT_LT(ad, leaving);
@@ -86,10 +154,7 @@ protected:
         const int sound = run.find("sfx", "next level.mp3");
         EXPECT_EQ(sound >= 0, exit.nextSound);
         if (sound >= 0 && ad >= 0) {
-            EXPECT_EQ(sound < ad, exit.soundBeforeAdvertisement);
-        }
-        if (exit.stopAllEffects) {
-            EXPECT_GE(run.find("sfx-stop-all", ""), 0);
+            EXPECT_EQ(sound < ad, exit.soundFirst);
         }
         // The wait before leaving, from the tap: the exit's click is the last before it.
         int click = -1;
@@ -98,70 +163,61 @@ protected:
             click = i;
         }
         ASSERT_GE(click, 0);
-        const float waited = exit.press == ExitPress::Squeeze ? 0.4f
-                             : exit.wait == ExitWait::None    ? 0.0f
-                                                              : exit.waitSeconds;
-        EXPECT_NEAR(run.msAt(leaving) - run.msAt(click), waited * 1000.0f, 20.0f);
+        if (exit.stopsEffects) {
+            EXPECT_GT(run.find("sfx-stop-all", "", click), click);
+        }
+        EXPECT_NEAR(run.msAt(leaving) - run.msAt(click), exit.waitSeconds * 1000.0f, 20.0f);
     }
 };
 
 TEST_P(LevelFrameExits, MenuLeavesForTheLevelScreen) {
-    expectExit(level().chrome.menuExit, ready(level()), menuAt(level()), "LevelScreen");
+    expectExit(level().menu, ready(level().values), menuAt());
 }
 
 TEST_P(LevelFrameExits, NextDoesNothingBeforeTheLevelIsDone) {
-    const GameRun run = runLevel(level().maker, ready(level()) + tapAt(nextAt(level())) + "wait 1.5\n");
+    const GameRun run = runLevel(level().maker, ready(level().values) + tapAt(nextAt()) + "wait 1.5\n");
     ASSERT_EQ(run.status, 0);
-    EXPECT_LT(run.findScene(level().nextScene), 0);
+    EXPECT_EQ(run.count("scene", ""), 1) << "the level alone";
     EXPECT_LT(run.find("host", "ShowFullScreenAd"), 0);
     EXPECT_LT(run.find("sfx", "next level.mp3"), 0);
 }
 
 TEST_P(LevelFrameExits, NextLeadsOnOnceTheLevelIsDone) {
-    const GameRun run = runLevel(level().maker, ready(level()) + level().complete + "wait 0.5\n" +
-                                                     tapAt(nextAt(level())) + "wait 1.5\n");
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.count("particle", "PhaseCompleteParticle.plist"), 1);
-    expectExit(level().chrome.nextExit, ready(level()) + level().complete + "wait 0.5\n",
-               nextAt(level()), level().nextScene);
+    const GameRun done = runLevel(level().maker, level().complete + "wait 0.5\n");
+    ASSERT_EQ(done.status, 0);
+    EXPECT_GE(done.count("particle", "PhaseCompleteParticle.plist"), 1) << "the level is done";
+    expectExit(level().next, level().complete + "wait 0.5\n", nextAt());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelFrameExits, testing::Range(0, 3),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(row(info.param).name); });
-
-// Exits that wait (on the button, or while it squeezes) before the scene changes: a second
-// press meanwhile neither clicks, nor asks for another advertisement, nor sounds the next
-// level again, and the scene changes once.
-TEST(LevelFrameSecondPress, IsIgnoredWhileAnExitWaits) {
-    const std::string ghodiDone = "wait 2.1\n" + tapAt(GhodiView::kRocketTargets[0]) + "wait 5.1\n" +
-                                  tapAt(GhodiView::kFlowerToolPlace) + tapAt(GhodiView::kMoneyToolPlace) + "wait 0.5\n";
-    struct Case {
-        const char* name;
-        SceneMaker maker;
-        const LevelChrome& chrome;
-        bool next;                  // the next button, else the menu button
+// Exits that wait (on the button, on the background, or while it squeezes) before the scene
+// changes: a second press meanwhile neither clicks, nor asks for another advertisement, nor
+// sounds the next level again, and the scene changes once.
+TEST_P(LevelFrameExits, ASecondPressWhileTheExitWaitsIsIgnored) {
+    const struct {
+        const char* button;
+        const ExitSeen& exit;
         std::string before;
-        const char* scene;
+        kite::Vec2 at;
+    } exits[] = {
+        {"menu", level().menu, ready(level().values), menuAt()},
+        {"next", level().next, level().complete + "wait 0.5\n", nextAt()},
     };
-    const Case cases[] = {
-        {"spa menu", &SpaView::createScene, SpaView::kChrome, false, "wait 2.1\n", "LevelScreen"},
-        {"procession menu", &GhodiView::createScene, GhodiView::kChrome, false, "wait 2.1\n", "LevelScreen"},
-        {"procession next", &GhodiView::createScene, GhodiView::kChrome, true, ghodiDone, "WeddingView"},
-        {"stage menu", &StageProgram::createScene, StageProgram::kChrome, false, "wait 2.1\n", "LevelScreen"},
-        {"rituals menu", &WeddingView::createScene, WeddingView::kChrome, false, "wait 2.1\n", "LevelScreen"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const kite::Vec2 button = tallButton(c.next ? c.chrome.next : c.chrome.menu);
-        const GameRun unpressed = runLevel(c.maker, c.before);
-        const GameRun run = runLevel(c.maker, c.before + tapAt(button) + "wait 0.2\n" + tapAt(button) + "wait 1.5\n");
+    for (const auto& e : exits) {
+        if (e.exit.waitSeconds == 0.0f) continue;
+        SCOPED_TRACE(e.button);
+        const GameRun unpressed = runLevel(level().maker, e.before);
+        const GameRun run = runLevel(level().maker, e.before + tapAt(e.at) + "wait 0.2\n" + tapAt(e.at) + "wait 1.5\n");
         ASSERT_EQ(run.status, 0);
-        const LevelExit& exit = c.next ? c.chrome.nextExit : c.chrome.menuExit;
-        EXPECT_EQ(run.count("scene", c.scene), 1);
+        const std::string scene = e.exit.scene;
+        EXPECT_EQ(run.count("scene", scene), 1);
         EXPECT_EQ(run.count("sfx", "buttonup.mp3"), unpressed.count("sfx", "buttonup.mp3") + 1) << "one click";
-        EXPECT_EQ(run.count("host", "ShowFullScreenAd"), exit.advertisement ? 1 : 0);
-        EXPECT_EQ(run.count("sfx", "next level.mp3"), exit.nextSound ? 1 : 0);
+        EXPECT_EQ(run.count("host", "ShowFullScreenAd"), unpressed.count("host", "ShowFullScreenAd") +
+                                                             (e.exit.advertisement ? 1 : 0));
+        EXPECT_EQ(run.count("sfx", "next level.mp3"), e.exit.nextSound ? 1 : 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFrameExits, testing::Range<size_t>(0, 11),
+                         [](const testing::TestParamInfo<size_t>& info) { return std::string(rows()[info.param].name); });
 
 } // namespace
