@@ -103,5 +103,7 @@ std::string sceneRoad(int level, const std::string& shotPrefix) {
     takeShot();
     s << "wait 3\n";
     takeShot();
+    // Back to the level screen, through the fade out of the level.
+    s << "back\nwait 1.5\n";
     return s.str();
 }

@@ -2,7 +2,7 @@
 // main screen through the level screen into a level, what the level needs before a finger
 // does anything (a henna design traced, a makeup or dress item put on), a stroke across the
 // middle of the scene, taps on the right-hand panel where the levels keep their items, and
-// a rest.
+// a rest, and back to the level screen.
 //
 //     for (const LevelEntry& level : levelTable())
 //         run(sceneRoad(level.number, shotFolder + std::to_string(level.number)));

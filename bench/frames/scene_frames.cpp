@@ -1,14 +1,16 @@
 // The frames of the game's roads (app/scene_roads.h), each frame told to the scene it
-// shows, and each scene's busiest and idlest frame picked.
+// shows or the fade it belongs to, timed through our renderer, and picked.
 #include "frames/scene_frames.h"
 
 #include "app/game_application.h"
 #include "app/scene_roads.h"
 #include "common/game_common.h"
 #include "app/level_table.h"
+#include "draw/texture_cache.h"
 #include "headless/runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -70,7 +72,7 @@ double changedShare(const DrawList& list, size_t k) {
 }
 
 // Scene lines of the trace as the frame numbers they start at: "<ms> scene NAME first|none|fade S".
-struct SceneStart { size_t frame; std::string name; size_t fadeFrames; };
+struct SceneStart { size_t frame; std::string name; size_t fadeFrames; };   // fadeFrames 0: no fade
 
 std::vector<SceneStart> sceneStarts(const std::vector<std::string>& trace) {
     std::vector<SceneStart> starts;
@@ -80,18 +82,53 @@ std::vector<SceneStart> sceneStarts(const std::vector<std::string>& trace) {
         std::string kind, name, how;
         double seconds = 0;
         if (!(in >> ms >> kind >> name >> how) || kind != "scene") continue;
-        if (how == "fade") in >> seconds;
+        const bool fade = how == "fade" && (in >> seconds);
         starts.push_back({static_cast<size_t>(std::lround(ms * 60.0 / 1000.0)), name,
-                          static_cast<size_t>(std::lround(seconds * 60.0)) + 1});
+                          fade ? static_cast<size_t>(std::lround(seconds * 60.0)) + 1 : 0});
     }
     return starts;
 }
 
+// Milliseconds our renderer takes for each frame of the road at `width` x `height`, as the
+// window draws it: the drawing into pictures since the frame before (the brush's stamps),
+// then the frame after the one before it.
+std::vector<double> frameCosts(const DrawList& list, kite::TextureCache& files, int width, int height) {
+    kite::DrawListPlayer player(list, files, width, height);
+    auto renderer = kite::createSoftwareRenderer();
+    std::vector<double> costs;
+    size_t from = 0;
+    for (const DrawList::Range& frame : list.frames) {
+        const auto start = std::chrono::steady_clock::now();
+        player.play(*renderer, from, frame.last);
+        costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        from = frame.last;
+    }
+    return costs;
+}
+
+// Keeps, by scene and kind, the pick that `better` prefers.
+class Picks {
+public:
+    template <class Better>
+    void offer(const std::string& scene, const std::string& kind, const FramePick& pick, Better better) {
+        auto [at, added] = index_.emplace(scene + "/" + kind, picks_.size());
+        if (added) picks_.push_back({scene, kind, pick});
+        else if (better(pick, picks_[at->second].pick)) picks_[at->second].pick = pick;
+    }
+    std::vector<ScenePick> take() { return std::move(picks_); }
+
+private:
+    std::map<std::string, size_t> index_;
+    std::vector<ScenePick> picks_;
+};
+
+bool moreChanged(const FramePick& a, const FramePick& b) { return a.changed > b.changed; }
+bool costlier(const FramePick& a, const FramePick& b) { return a.costMs > b.costMs; }
+
 } // namespace
 
-std::vector<SceneFrames> recordSceneFrames(std::string& error) {
-    std::vector<SceneFrames> scenes;
-    std::map<std::string, size_t> index;
+std::vector<ScenePick> recordScenePicks(kite::TextureCache& files, int width, int height, std::string& error) {
+    Picks picks;
     for (const LevelEntry& entry : levelTable()) {
         const int level = entry.number;
         resetGameGlobals();
@@ -107,23 +144,22 @@ std::vector<SceneFrames> recordSceneFrames(std::string& error) {
             if (error.empty()) error = "the road to level " + std::to_string(level) + " did not play";
             return {};
         }
+        const std::vector<double> costs = frameCosts(*list, files, width, height);
+        const auto pickAt = [&](size_t k) { return FramePick{list, k, changedShare(*list, k), costs[k]}; };
         const std::vector<SceneStart> starts = sceneStarts(run.trace);
         for (size_t s = 0; s < starts.size(); ++s) {
-            const size_t from = std::max<size_t>(1, starts[s].frame + starts[s].fadeFrames);
+            const size_t fadeEnd = std::min(list->frames.size(), starts[s].frame + starts[s].fadeFrames);
+            if (s > 0)
+                for (size_t k = std::max<size_t>(1, starts[s].frame); k < fadeEnd; ++k)
+                    picks.offer(starts[s - 1].name + ">" + starts[s].name, "fade", pickAt(k), costlier);
+            const size_t from = std::max<size_t>(1, fadeEnd);
             const size_t to = std::min(list->frames.size(), s + 1 < starts.size() ? starts[s + 1].frame : list->frames.size());
-            if (from >= to) continue;
-            SceneFrames candidate{starts[s].name, {list, from, -1.0}, {list, from, 2.0}};
             for (size_t k = from; k < to; ++k) {
-                const double share = changedShare(*list, k);
-                if (share > candidate.busy.changed) candidate.busy = {list, k, share};
-                if (share <= candidate.idle.changed) candidate.idle = {list, k, share};
+                const FramePick pick = pickAt(k);
+                picks.offer(starts[s].name, "busy", pick, moreChanged);
+                picks.offer(starts[s].name, "costly", pick, costlier);
             }
-            auto [at, added] = index.emplace(candidate.scene, scenes.size());
-            if (added) { scenes.push_back(candidate); continue; }
-            SceneFrames& known = scenes[at->second];
-            if (candidate.busy.changed > known.busy.changed) known.busy = candidate.busy;
-            if (candidate.idle.changed < known.idle.changed) known.idle = candidate.idle;
         }
     }
-    return scenes;
+    return picks.take();
 }
