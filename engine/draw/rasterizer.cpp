@@ -200,6 +200,10 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
     if (!q.texture) {
         const pixel::Packed src = applyColor(q, 0xFFFFFFFFu);
         if (pixel::transparentIsNoOp(M) && src == 0) return;
+        if constexpr (M == BlendMode::Normal) {
+            spans::blendSolidRow(reinterpret_cast<pixel::Packed*>(out), last - first + 1, src);
+            return;
+        }
         for (int x = first; x <= last; ++x, out += 4)
             pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
         return;

@@ -141,6 +141,21 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std:
     for (; i < count; ++i) out[i] = blendOne(out[i], modulate(in[i], color));
 }
 
+void blendSolidRow(std::uint32_t* out, int count, std::uint32_t color) {
+    if (color == 0) return;
+    if (color >> 24 == 255) {
+        std::fill(out, out + count, color);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    const std::uint32_t four[4] = {color, color, color, color};
+    const Vec s = set4(four);
+    for (; i + 4 <= count; i += 4) store4(out + i, blend4(load4(out + i), s, nullptr));
+#endif
+    for (; i < count; ++i) out[i] = blendOne(out[i], color);
+}
+
 void mixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count, int w) {
     int i = 0;
     if (w == 0 || a == b) {

@@ -1,4 +1,4 @@
-// The rasteriser's two busiest loops, normal blending of whole pixels, four at a time with
+// The rasteriser's busiest loops, normal blending of whole pixels, four at a time with
 // SSE2 (x86-64) or NEON (ARM64), and one at a time elsewhere. Every path gives the same
 // bytes as the scalar arithmetic of pixel_math.h. Internal to engine/draw.
 #pragma once
@@ -17,6 +17,9 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std:
 // Each sample is multiplied by `color` unless it is null.
 void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, int dfx, int count,
                     const std::uint8_t* color);
+
+// Pixels out[0 .. count) blended normally with one premultiplied colour (a fade's veil).
+void blendSolidRow(std::uint32_t* out, int count, std::uint32_t color);
 
 // out[i] = a[i] + (b[i] - a[i]) * w / 256 per channel, rounded, w in 0..255.
 void mixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count, int w);

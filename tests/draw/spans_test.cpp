@@ -1,5 +1,5 @@
 // The vector spans (SSE2, NEON) against the scalar arithmetic they stand for: every byte
-// the same, for random premultiplied pixels, with and without a colour, at lengths that
+// the same, for random premultiplied pixels, with and without a colour, under one colour, at lengths that
 // leave every remainder after the groups of four, and for steps that shrink, stretch and
 // run backwards past the row's ends.
 #include "draw/pixel_math.h"
@@ -75,6 +75,15 @@ TEST(Spans, VectorPathsGiveTheScalarBytes) {
             for (int i = 0; i < r.count; ++i) want[i] = over(want[i], modulated(in[i], color));
             spans::blendRow(got.data(), in.data(), r.count, color);
             EXPECT_EQ(got, want) << "row";
+
+            // One colour over the row: transparent, opaque and between, as a fade's veil.
+            for (const Packed veil : {in[0], in[r.count - 1], Packed{0x80000000u}, Packed{0x30102040u}}) {
+                want = dst;
+                got = dst;
+                for (Packed& p : want) p = over(p, veil);
+                spans::blendSolidRow(got.data(), r.count, veil);
+                EXPECT_EQ(got, want) << "solid " << std::hex << veil;
+            }
         }
     for (int w : {0, 1, 128, 255}) {
         const std::vector<Packed> a = pixels(random, 13), b = pixels(random, 13);
