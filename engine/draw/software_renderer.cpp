@@ -7,6 +7,7 @@
 // a frame).
 #include "core/renderer.h"
 
+#include "draw/pixel_math.h"
 #include "draw/rasterizer.h"
 #include "draw/tile_plan.h"
 
@@ -121,6 +122,13 @@ private:
     // Draws the held quads; with `keep` only the tiles that changed since the surface's last
     // drawing, when nothing else has touched it since.
     void flushHeld(Open& open, bool keep) {
+        const bool veiled = !open.held.empty() && isVeil(open.held.back(), open.surface->image);
+        if (!veiled) under_.reset();
+        if (keep && veiled && veilChanged(open)) drawUnderVeil(open);
+        else drawTiles(open, keep);
+    }
+
+    void drawTiles(Open& open, bool keep) {
         Image& image = open.surface->image;
         const Kept* kept = find(open.surface);
         const bool same = keep && kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
@@ -146,7 +154,69 @@ private:
         }
     }
 
+    // A quad of one colour, neither clear nor opaque, over every pixel of the surface.
+    static bool isVeil(const HeldOp& op, const Image& surface) {
+        if (op.clear || op.quad.texture || pixel::classify(op.quad.blend) != pixel::BlendMode::Normal) return false;
+        if (op.quad.color.a == 0 || op.quad.color.a == 255) return false;
+        const Quad& q = op.quad;
+        const bool straight = (q.corners[0].y == q.corners[1].y && q.corners[0].x == q.corners[3].x &&
+                               q.corners[2].y == q.corners[3].y && q.corners[2].x == q.corners[1].x) ||
+                              (q.corners[0].x == q.corners[1].x && q.corners[0].y == q.corners[3].y &&
+                               q.corners[2].x == q.corners[3].x && q.corners[2].y == q.corners[1].y);
+        if (!straight) return false;
+        float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+        for (const Vec2& c : q.corners) {
+            minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
+        }
+        return minX <= 0 && minY <= 0 && maxX >= static_cast<float>(surface.width) &&
+               maxY >= static_cast<float>(surface.height);
+    }
+
+    // Whether the veil differs from the one the surface's last drawing ended with.
+    bool veilChanged(const Open& open) {
+        const Kept* kept = find(open.surface);
+        return !kept || kept->marks.empty() || kept->marks.back().hash != opHash(open.held.back(), 0);
+    }
+
+    // A fade: the scene under the veil is kept composed on a surface of its own (drawn there
+    // by the tiles that changed), and the frame is that copy with the veil blended over it,
+    // instead of the whole scene composed again each time the veil darkens or lightens.
+    void drawUnderVeil(Open& open) {
+        Image& image = open.surface->image;
+        if (!under_ || under_->image.width != image.width || under_->image.height != image.height) {
+            under_ = std::make_shared<Texture>();
+            under_->name = "under the veil";
+            under_->image.width = image.width;
+            under_->image.height = image.height;
+            under_->image.pixels.assign(image.pixels.size(), 0);
+        }
+        const std::vector<HeldOp> all = std::move(open.held);
+        Open scene;
+        scene.surface = under_.get();
+        scene.held.assign(all.begin(), all.end() - 1);
+        drawTiles(scene, true);
+        std::copy(under_->image.pixels.begin(), under_->image.pixels.end(), image.pixels.begin());
+        rasterizeQuad(image, all.back().quad);
+
+        // The frame's notes, as if every op had been drawn on it, for the frames after.
+        const Kept* kept = find(open.surface);
+        const bool same = kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
+                          kept->height == image.height && kept->revision == open.surface->revision;
+        SeenRevisions seen;
+        const PlanBefore before = same ? PlanBefore{&kept->hashes, &kept->marks, &kept->seen} : PlanBefore{};
+        TilePlan plan = planTiles(all, image.width, image.height, before, seen, opacity_);
+        kept_[open.surface->identity.id()] = {open.surface->identity.life(), image.pixels.data(), image.width,
+                                              image.height, 0, std::move(plan.hashes), std::move(plan.marks),
+                                              std::move(seen)};
+        open.area = {0, 0, image.width, image.height};
+        open.rects.clear();   // all of it
+        open.changed = true;
+        open.holding = false;
+    }
+
     SoftwareRendererDesc desc_;
+    std::shared_ptr<Texture> under_;   // the scene under a fade's veil, while there is one
     std::vector<Open> open_;
     std::unordered_map<std::uint64_t, Kept> kept_;   // by the surface's identity
     OpacityCache opacity_;

@@ -23,9 +23,9 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 
 std::uint64_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-// revisionKey stands for the picture's contents: its revision, or 0 where the plan follows
-// its changes by their notes instead.
-std::uint64_t hashOf(const HeldOp& op, unsigned revisionKey) {
+} // namespace
+
+std::uint64_t opHash(const HeldOp& op, unsigned revisionKey) {
     if (op.clear) {
         const Color4B c = op.clearColor;
         return mix(1, (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
@@ -46,6 +46,8 @@ std::uint64_t hashOf(const HeldOp& op, unsigned revisionKey) {
     }
     return h;
 }
+
+namespace {
 
 bool near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
@@ -286,7 +288,7 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
                 if (!area.empty()) alsoDirty.push_back(pixelsOver(op.quad, area, op.box));
             }
         }
-        const std::uint64_t h = hashOf(op, revisionKey);
+        const std::uint64_t h = opHash(op, revisionKey);
         plan.marks.push_back({h, op.box});
         const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
         const int ty0 = op.box.y0 / kTileSize, ty1 = (op.box.y1 - 1) / kTileSize;

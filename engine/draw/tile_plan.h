@@ -73,6 +73,10 @@ struct TilePlan {
 // The revision of each picture a plan saw, by the picture's identity.
 using SeenRevisions = std::unordered_map<std::uint64_t, unsigned>;
 
+// The hash a plan gives an op; `revisionKey` stands for its picture's contents: the
+// picture's revision, or 0 where the plan follows the picture's changes by their notes.
+std::uint64_t opHash(const HeldOp& op, unsigned revisionKey);
+
 // What a plan is compared with: the last plan of the same surface.
 struct PlanBefore {
     const std::vector<std::uint64_t>* hashes = nullptr;   // its tiles' hashes

@@ -1,6 +1,7 @@
 // Frames drawn by tiles: a renderer that redraws only the changed tiles of a cleared
-// surface, and skips what opaque quads hide, must leave exactly the pixels that drawing
-// every quad straight into the surface gives, frame after frame.
+// surface, skips what opaque quads hide and keeps the scene under a fade's veil composed,
+// must leave exactly the pixels that drawing every quad straight into the surface gives,
+// frame after frame.
 #include "core/renderer.h"
 #include "draw/rasterizer.h"
 #include "fixtures/draw_test_util.h"
@@ -88,7 +89,12 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
     Texture frame;
     frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
     // Each step: what the scene shows, and what changes before it is drawn.
-    const struct { const char* what; int step; std::function<void(Pictures&)> change; } steps[] = {
+    const struct {
+        const char* what;
+        int step;
+        std::function<void(Pictures&)> change;
+        std::uint8_t veil = 0;   // a fade's black veil over everything, of this alpha
+    } steps[] = {
         {"first frame", 0, nullptr},
         {"nothing changed", 0, nullptr},
         {"the badge moves, the turning quad turns, the glow rises", 1, nullptr},
@@ -112,13 +118,24 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
              renderer->end();
          }},
         {"nothing changed after the stamps", 3, nullptr},
+        {"a fade's veil comes over the scene", 3, nullptr, 60},
+        {"the veil darkens", 3, nullptr, 140},
+        {"parts move under the veil", 2, nullptr, 200},
+        {"nothing changed under the veil", 2, nullptr, 200},
+        {"the veil lightens over another scene", 0, nullptr, 90},
+        {"the veil lifts", 0, nullptr},
         {"an opaque quad covers everything", 4, nullptr},
         {"back to the start", 0, nullptr},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         if (s.change) s.change(p);
-        const std::vector<Quad> quads = sceneAt(p, s.step);
+        std::vector<Quad> quads = sceneAt(p, s.step);
+        if (s.veil) {
+            Quad veil = placed(nullptr, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight);
+            veil.color = {0, 0, 0, s.veil};
+            quads.push_back(veil);
+        }
         const unsigned before = frame.revision;
         const Image previous = frame.image;
         renderer->begin(frame);
