@@ -227,7 +227,7 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
         const int uMin = std::min(fx, fxEnd) >> kFixedShift, uMax = (std::max(fx, fxEnd) >> kFixedShift) + 1;
         const int lo = std::max(uMin, 0), hi = std::min(uMax, lastColumn);
         thread_local std::vector<pixel::Packed> mixed;
-        mixed.resize(static_cast<size_t>(uMax - uMin + 1));
+        mixed.resize(static_cast<size_t>(uMax - uMin + 1 + spans::kScaledRowSlack));
         if (lo <= hi) spans::mixRows(mixed.data() + (lo - uMin), row0 + lo, row1 + lo, hi - lo + 1, static_cast<int>(wy));
         const auto edge = [&](int c) {
             const int k = std::clamp(c, 0, lastColumn);

@@ -39,14 +39,20 @@ inline __m128i mul255(__m128i x, __m128i k) {
     return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
 }
 
+// A colour that multiplies texels, in 16-bit lanes for two pixels; made once per row (built
+// inside the loop it went through memory each time and stalled the multiply).
+using Tint = __m128i;
+inline Tint tintOf(const std::uint8_t* color) {
+    return _mm_setr_epi16(color[0], color[1], color[2], color[3], color[0], color[1], color[2], color[3]);
+}
+
 // Four source pixels (already sampled) over four destination pixels.
-inline __m128i blend4(__m128i d, __m128i s, const std::uint8_t* color) {
+inline __m128i blend4(__m128i d, __m128i s, const Tint* tint) {
     const __m128i zero = _mm_setzero_si128();
     __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    if (color) {
-        const __m128i c = _mm_setr_epi16(color[0], color[1], color[2], color[3], color[0], color[1], color[2], color[3]);
-        sLo = mul255(sLo, c);
-        sHi = mul255(sHi, c);
+    if (tint) {
+        sLo = mul255(sLo, *tint);
+        sHi = mul255(sHi, *tint);
     }
     // 255 - alpha of each pixel, in all four of its lanes.
     const __m128i ones = _mm_set1_epi16(255);
@@ -74,6 +80,7 @@ using Vec = __m128i;
 inline Vec load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store4(std::uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
+inline bool allEqual(Vec a, Vec b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
 
 #elif defined(__ARM_NEON)
 
@@ -82,13 +89,17 @@ inline uint16x8_t mul255(uint16x8_t x, uint16x8_t k) {
     return vshrq_n_u16(vaddq_u16(p, vshrq_n_u16(p, 8)), 8);
 }
 
-inline uint8x16_t blend4(uint8x16_t d, uint8x16_t s, const std::uint8_t* color) {
+using Tint = uint16x8_t;
+inline Tint tintOf(const std::uint8_t* color) {
+    const std::uint16_t c[8] = {color[0], color[1], color[2], color[3], color[0], color[1], color[2], color[3]};
+    return vld1q_u16(c);
+}
+
+inline uint8x16_t blend4(uint8x16_t d, uint8x16_t s, const Tint* tint) {
     uint16x8_t sLo = vmovl_u8(vget_low_u8(s)), sHi = vmovl_u8(vget_high_u8(s));
-    if (color) {
-        const std::uint16_t c[8] = {color[0], color[1], color[2], color[3], color[0], color[1], color[2], color[3]};
-        const uint16x8_t cv = vld1q_u16(c);
-        sLo = mul255(sLo, cv);
-        sHi = mul255(sHi, cv);
+    if (tint) {
+        sLo = mul255(sLo, *tint);
+        sHi = mul255(sHi, *tint);
     }
     // Each pixel's alpha into its four lanes: a table look-up on the bytes.
     static const std::uint8_t kAlpha[16] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
@@ -119,6 +130,7 @@ using Vec = uint8x16_t;
 inline Vec load4(const std::uint32_t* p) { return vreinterpretq_u8_u32(vld1q_u32(p)); }
 inline void store4(std::uint32_t* p, Vec v) { vst1q_u32(p, vreinterpretq_u32_u8(v)); }
 inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
+inline bool allEqual(Vec a, Vec b) { return vminvq_u8(vceqq_u8(a, b)) == 0xFF; }
 
 #endif
 
@@ -127,6 +139,8 @@ inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
 void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std::uint8_t* color) {
     int i = 0;
 #if defined(__SSE2__) || defined(__ARM_NEON)
+    const Tint wideColor = color ? tintOf(color) : Tint{};
+    const Tint* tint = color ? &wideColor : nullptr;
     for (; i + 4 <= count; i += 4) {
         std::uint32_t s[4];
         std::copy(in + i, in + i + 4, s);
@@ -135,7 +149,7 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std:
             std::copy(s, s + 4, out + i);
             continue;
         }
-        store4(out + i, blend4(load4(out + i), set4(s), color));
+        store4(out + i, blend4(load4(out + i), set4(s), tint));
     }
 #endif
     for (; i < count; ++i) out[i] = blendOne(out[i], modulate(in[i], color));
@@ -164,7 +178,10 @@ void mixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
     }
 #if defined(__SSE2__) || defined(__ARM_NEON)
     const int weights[4] = {w, w, w, w};
-    for (; i + 4 <= count; i += 4) store4(out + i, lerp4(load4(a + i), load4(b + i), weights));
+    for (; i + 4 <= count; i += 4) {
+        const Vec top = load4(a + i), bottom = load4(b + i);
+        store4(out + i, allEqual(top, bottom) ? top : lerp4(top, bottom, weights));   // flat art mixes to itself
+    }
 #endif
     for (; i < count; ++i) out[i] = pixel::lerp(a[i], b[i], static_cast<Packed>(w));
 }
@@ -173,6 +190,10 @@ void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, in
                     const std::uint8_t* color) {
     const auto column = [&](int c) { return columns[c]; };
     int i = 0;
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    const Tint wideColor = color ? tintOf(color) : Tint{};
+    const Tint* tint = color ? &wideColor : nullptr;
+#endif
 #if defined(__SSE2__)
     // Each pixel's two columns lie side by side: one 8-byte load gives both, mixed in
     // 16-bit lanes by weights (256 - w) for the first and w for the second.
@@ -188,23 +209,33 @@ void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, in
         const __m128i p = _mm_mullo_epi16(pair16, weights);
         return _mm_add_epi16(p, _mm_srli_si128(p, 8));   // low four lanes: the mixed texel, times 256
     };
-    for (; i + 4 <= count; i += 4) {
-        const int f0 = fx, f1 = f0 + dfx, f2 = f1 + dfx, f3 = f2 + dfx;
-        fx = f3 + dfx;
+    const auto sample4 = [&](int f0, int f1, int f2, int f3) {
+        // Enlarging forwards, the four pixels reach at most five columns from the first: when
+        // those are all one colour (flat art), so are the pixels.
+        const int c0 = f0 >> 16, reach = (f3 >> 16) - c0;
+        if (reach >= 0 && reach <= 3) {
+            const __m128i first = _mm_set1_epi32(static_cast<int>(columns[c0]));
+            if (allEqual(load4(columns + c0), first) && allEqual(load4(columns + c0 + 1), first)) return first;
+        }
         const __m128i p01 = _mm_unpacklo_epi64(pairOf(f0), pairOf(f1));
         const __m128i p23 = _mm_unpacklo_epi64(pairOf(f2), pairOf(f3));
         const __m128i m01 = _mm_unpacklo_epi64(mixPair(_mm_unpacklo_epi8(p01, zero), f0),
                                                mixPair(_mm_unpackhi_epi8(p01, zero), f1));
         const __m128i m23 = _mm_unpacklo_epi64(mixPair(_mm_unpacklo_epi8(p23, zero), f2),
                                                mixPair(_mm_unpackhi_epi8(p23, zero), f3));
-        const __m128i s = _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(m01, half), 8),
-                                           _mm_srli_epi16(_mm_add_epi16(m23, half), 8));
+        return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(m01, half), 8),
+                                _mm_srli_epi16(_mm_add_epi16(m23, half), 8));
+    };
+    for (; i + 4 <= count; i += 4) {
+        const int f0 = fx, f1 = f0 + dfx, f2 = f1 + dfx, f3 = f2 + dfx;
+        fx = f3 + dfx;
+        const __m128i s = sample4(f0, f1, f2, f3);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;   // transparent
         if (!color && (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
             store4(out + i, s);   // opaque
             continue;
         }
-        store4(out + i, blend4(load4(out + i), s, color));
+        store4(out + i, blend4(load4(out + i), s, tint));
     }
 #elif defined(__ARM_NEON)
     for (; i + 4 <= count; i += 4) {
@@ -226,7 +257,7 @@ void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, in
             store4(out + i, s);
             continue;
         }
-        store4(out + i, blend4(load4(out + i), s, color));
+        store4(out + i, blend4(load4(out + i), s, tint));
     }
 #endif
     for (; i < count; ++i, fx += dfx) {

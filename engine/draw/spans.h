@@ -13,8 +13,10 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std:
 
 // Pixels out[0 .. count) blended normally with a row resampled across: pixel i mixes
 // columns c and c + 1 of `columns` by the fraction's top 8 bits, where c is the whole part
-// of fx + i * dfx in 16.16 fixed point. `columns` must hold every column so reached.
+// of fx + i * dfx in 16.16 fixed point. `columns` must hold every column so reached and
+// kScaledRowSlack more past the last (read, never used, by the test for flat art).
 // Each sample is multiplied by `color` unless it is null.
+inline constexpr int kScaledRowSlack = 4;
 void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, int dfx, int count,
                     const std::uint8_t* color);
 

@@ -52,23 +52,30 @@ TEST(Spans, VectorPathsGiveTheScalarBytes) {
     for (const auto& r : rows)
         for (const std::uint8_t* color : {static_cast<const std::uint8_t*>(nullptr), tint}) {
             SCOPED_TRACE(testing::Message() << r.count << " pixels, step " << r.dfx << (color ? ", tinted" : ""));
-            const std::vector<Packed> columns = pixels(random, 24), dst = pixels(random, r.count), in = pixels(random, r.count);
-            const int last = static_cast<int>(columns.size()) - 1;
-
-            std::vector<Packed> want = dst, got = dst;
-            for (int i = 0, fx = r.fx; i < r.count; ++i, fx += r.dfx) {
-                const int c = fx >> 16;
-                const Packed a = columns[static_cast<size_t>(std::clamp(c, 0, last))];
-                const Packed b = columns[static_cast<size_t>(std::clamp(c + 1, 0, last))];
-                want[i] = over(want[i], modulated(pixel::lerp(a, b, static_cast<Packed>((fx >> 8) & 255)), color));
+            const std::vector<Packed> dst = pixels(random, r.count), in = pixels(random, r.count);
+            std::vector<Packed> want, got;
+            // Columns of noise, and of flat art: runs of one colour, some longer than a step reaches.
+            std::vector<Packed> runs;
+            for (const Packed p : pixels(random, 6)) runs.insert(runs.end(), 3 + runs.size() % 5, p);
+            for (const std::vector<Packed>& columns : {pixels(random, 24), runs}) {
+                const int last = static_cast<int>(columns.size()) - 1;
+                want = dst;
+                got = dst;
+                for (int i = 0, fx = r.fx; i < r.count; ++i, fx += r.dfx) {
+                    const int c = fx >> 16;
+                    const Packed a = columns[static_cast<size_t>(std::clamp(c, 0, last))];
+                    const Packed b = columns[static_cast<size_t>(std::clamp(c + 1, 0, last))];
+                    want[i] = over(want[i], modulated(pixel::lerp(a, b, static_cast<Packed>((fx >> 8) & 255)), color));
+                }
+                // The columns the row reaches, those beyond the ends as copies of the ends.
+                const int fxEnd = r.fx + r.dfx * (r.count - 1);
+                const int lo = std::min(r.fx, fxEnd) >> 16, hi = (std::max(r.fx, fxEnd) >> 16) + 1;
+                std::vector<Packed> reached;
+                for (int c = lo; c <= hi; ++c) reached.push_back(columns[static_cast<size_t>(std::clamp(c, 0, last))]);
+                reached.resize(reached.size() + spans::kScaledRowSlack, 0x12345678u);
+                spans::blendScaledRow(got.data(), reached.data(), r.fx - lo * 65536, r.dfx, r.count, color);
+                EXPECT_EQ(got, want) << "scaled row";
             }
-            // The columns the row reaches, those beyond the ends as copies of the ends.
-            const int fxEnd = r.fx + r.dfx * (r.count - 1);
-            const int lo = std::min(r.fx, fxEnd) >> 16, hi = (std::max(r.fx, fxEnd) >> 16) + 1;
-            std::vector<Packed> reached;
-            for (int c = lo; c <= hi; ++c) reached.push_back(columns[static_cast<size_t>(std::clamp(c, 0, last))]);
-            spans::blendScaledRow(got.data(), reached.data(), r.fx - lo * 65536, r.dfx, r.count, color);
-            EXPECT_EQ(got, want) << "scaled row";
 
             want = dst;
             got = dst;
@@ -86,7 +93,10 @@ TEST(Spans, VectorPathsGiveTheScalarBytes) {
             }
         }
     for (int w : {0, 1, 128, 255}) {
-        const std::vector<Packed> a = pixels(random, 13), b = pixels(random, 13);
+        // The second row the first but for a few pixels, so some groups of four are flat.
+        const std::vector<Packed> a = pixels(random, 13);
+        std::vector<Packed> b = a;
+        for (size_t i : {1u, 6u, 12u}) b[i] = pixels(random, 1)[0];
         std::vector<Packed> want(13), got(13);
         for (size_t i = 0; i < a.size(); ++i) want[i] = pixel::lerp(a[i], b[i], static_cast<Packed>(w));
         spans::mixRows(got.data(), a.data(), b.data(), 13, w);
