@@ -197,23 +197,37 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
 
 void OpacityMap::update(const Texture& tex) {
     const Image& img = tex.image;
-    if (pixels_ == img.pixels.data() && revision_ == tex.revision && width_ == img.width && height_ == img.height)
-        return;
-    pixels_ = img.pixels.data();
+    const bool samePicture = pixels_ == img.pixels.data() && width_ == img.width && height_ == img.height;
+    if (samePicture && revision_ == tex.revision) return;
+    // A picture drawn into (a paint target under the brush): only the blocks its notes say
+    // changed are looked at again.
+    PixelRect area;
+    const bool known = samePicture && changedSince(tex, revision_, area);
     revision_ = tex.revision;
-    width_ = img.width;
-    height_ = img.height;
-    blocksX_ = (img.width + kBlock - 1) / kBlock;
-    blocksY_ = (img.height + kBlock - 1) / kBlock;
-    blocks_.assign(static_cast<size_t>(blocksX_) * blocksY_, 1);
-    all_ = !img.empty();
-    for (int y = 0; y < img.height; ++y) {
-        const std::uint8_t* p = img.at(0, y);
-        std::uint8_t* row = &blocks_[static_cast<size_t>(y / kBlock) * blocksX_];
-        for (int x = 0; x < img.width; ++x)
-            if (p[x * 4 + 3] != 255) row[x / kBlock] = 0;
+    if (!known) {
+        pixels_ = img.pixels.data();
+        width_ = img.width;
+        height_ = img.height;
+        blocksX_ = (img.width + kBlock - 1) / kBlock;
+        blocksY_ = (img.height + kBlock - 1) / kBlock;
+        blocks_.assign(static_cast<size_t>(blocksX_) * blocksY_, 1);
+        area = {0, 0, img.width, img.height};
     }
-    for (std::uint8_t b : blocks_) all_ = all_ && b;
+    area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, img.width), std::min(area.y1, img.height)};
+    if (!area.empty()) {
+        const int bx0 = area.x0 / kBlock, bx1 = (area.x1 - 1) / kBlock;
+        const int by0 = area.y0 / kBlock, by1 = (area.y1 - 1) / kBlock;
+        const int x0 = bx0 * kBlock, x1 = std::min((bx1 + 1) * kBlock, img.width);
+        for (int by = by0; by <= by1; ++by)
+            std::fill_n(&blocks_[static_cast<size_t>(by) * blocksX_ + bx0], bx1 - bx0 + 1, std::uint8_t{1});
+        for (int y = by0 * kBlock; y < std::min((by1 + 1) * kBlock, img.height); ++y) {
+            const std::uint8_t* p = img.at(0, y);
+            std::uint8_t* row = &blocks_[static_cast<size_t>(y / kBlock) * blocksX_];
+            for (int x = x0; x < x1; ++x)
+                if (p[x * 4 + 3] != 255) row[x / kBlock] = 0;
+        }
+    }
+    all_ = !img.empty() && std::all_of(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; });
 }
 
 bool OpacityMap::opaque(int x0, int y0, int x1, int y1) const {

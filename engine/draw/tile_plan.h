@@ -27,7 +27,8 @@ struct HeldOp {
     PixelRect box;   // the pixels it may touch
 };
 
-// Which pixels of a picture are opaque, in blocks, worked out once per revision.
+// Which pixels of a picture are opaque, in blocks, worked out once per revision (of a
+// picture drawn into, only where its notes say it changed).
 class OpacityMap {
 public:
     static constexpr int kBlock = 16;

@@ -287,6 +287,32 @@ TEST(FrameTiles, AnInvisibleStampLeavesATargetAsItIs) {
     EXPECT_EQ(p.snapshot->revision, before + 1);
 }
 
+// Holes stamped one after another into an opaque paint target that covers the scene: each
+// shows what lies under it in the next frame, though the target was wholly opaque before.
+TEST(FrameTiles, HolesStampedIntoAnOpaqueTargetShowWhatLiesUnder) {
+    Pictures p;
+    auto renderer = createSoftwareRenderer();
+    Texture frame;
+    frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
+    const std::vector<Quad> quads = {placed(p.background.get(), 100, 75, 200, 150),
+                                     placed(p.snapshot.get(), 100, 75, 200, 150)};
+    for (const Vec2 hole : {Vec2{-1, -1}, Vec2{150, 40}, Vec2{30, 110}, Vec2{100, 75}}) {
+        SCOPED_TRACE(::testing::Message() << "hole at " << hole.x << "," << hole.y);
+        if (hole.x >= 0) {
+            Quad stamp = placed(nullptr, hole.x, hole.y, 12, 12);
+            stamp.blend = {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
+            renderer->begin(*p.snapshot);
+            renderer->drawQuad(stamp);
+            renderer->end();
+        }
+        renderer->begin(frame);
+        renderer->clear({0, 0, 0, 255});
+        for (const Quad& q : quads) renderer->drawQuad(q);
+        renderer->end();
+        ASSERT_EQ(frame.image.pixels, drawnStraight(quads).pixels);
+    }
+}
+
 TEST(FrameTiles, ASurfaceTouchedElsewhereIsDrawnWhole) {
     Pictures p;
     auto renderer = createSoftwareRenderer();
