@@ -41,8 +41,14 @@ bool startLevel(int number, float fadeSeconds) {
     if (level == nullptr) return false;
     // The level's number is in place before its scene is made and set up.
     whichLevel = level->number;
-    kite::Engine::current().replaceScene(level->scene(), fadeSeconds);
+    kite::Engine::current().replaceSceneWhenReady(levelFiles(level->number), level->scene, fadeSeconds);
     return true;
+}
+
+std::string levelFiles(int number) { return "level" + std::to_string(number); }
+
+void preferLevel(int number) {
+    if (findLevel(number) != nullptr) kite::Engine::current().content().prefer(levelFiles(number));
 }
 
 bool startNextLevel(float fadeSeconds) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 using SceneMaker = std::unique_ptr<kite::Scene> (*)();
 
@@ -46,5 +47,10 @@ void goToLevelScreen(float fadeSeconds);
 // Replaces the running scene with level `number`, which is written into whichLevel as the
 // level is set up. Outside 1..count nothing starts. Returns whether it started.
 bool startLevel(int number, float fadeSeconds = 1.0f);
+// The group of files level `number` needs ("level4"): where they arrive while the game runs
+// (the web page), startLevel waits for them behind the platform's loading picture.
+std::string levelFiles(int number);
+// The player looks at level `number`: its files come before the others'.
+void preferLevel(int number);
 // Starts the level that follows the running one (whichLevel) in the table.
 bool startNextLevel(float fadeSeconds);

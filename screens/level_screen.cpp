@@ -28,6 +28,7 @@ void LevelScreen::buildContent() {
 
     if (findLevel(whichLevel) != nullptr) showReturningLevel();
     pages_.showEnds(previousButton_, nextButton_);
+    preferLevel(pages_.page() + 1);
 
     homeButton_ = createSprite(this, "home.png", {70, design.height - 70 + offset_});
     const float angle1 = randomIn(1.0f, 5.0f);
@@ -57,6 +58,7 @@ void LevelScreen::NextPreviousMethod() {
         picture->setScale(0);
     }
     pages_.showEnds(previousButton_, nextButton_);
+    preferLevel(pages_.page() + 1);
     levelPictures_[static_cast<size_t>(pages_.page())]->runAction(act::elasticOut(act::scaleTo(1.0f, 1.0f), 1.0f));
 }
 

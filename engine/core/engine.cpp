@@ -36,6 +36,7 @@ struct Engine::Impl {
     std::optional<Audio> audio;
     std::optional<Settings> settings;
     std::optional<Host> host;
+    std::optional<Content> content;
     Random random;
     std::optional<PictureDecoder> decoder;   // outlives the cache, whose pictures it may still decode
     std::optional<TextureCache> textures;
@@ -82,6 +83,7 @@ Engine::Engine(EngineDesc desc) {
     d.particleDefs.emplace(assetsDir_);
     d.audio.emplace(desc.audio ? std::move(desc.audio) : createSilentAudioDriver(), d.trace, assetsDir_);
     d.host.emplace(desc.host ? std::move(desc.host) : createDesktopHostDriver(), d.trace);
+    d.content.emplace(std::move(desc.content));
     // Last: reading the store may log, which needs the log driver and the trace.
     d.settings.emplace(desc.settings ? std::move(desc.settings) : createMemorySettingsStorage(), d.trace);
 }
@@ -159,8 +161,14 @@ void Engine::runWithScene(std::unique_ptr<Scene> scene) {
     impl_->running->onEnter();
 }
 
+void Engine::replaceSceneWhenReady(const std::string& group, std::function<std::unique_ptr<Scene>()> make,
+                                   float fadeSeconds) {
+    impl_->content->await(group, [this, make = std::move(make), fadeSeconds] { replaceScene(make(), fadeSeconds); });
+}
+
 void Engine::replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds) {
     Impl& d = *impl_;
+    d.content->cancel();
     if (!scene) {
         logTagged("kite", "scene replacement without a scene ignored");
         return;
@@ -204,6 +212,7 @@ void Engine::frame(float dt) {
         tasks.swap(d.tasks);
     }
     for (auto& task : tasks) task();
+    d.content->poll();
 
     std::vector<InputEvent> input;
     input.swap(d.input);
@@ -341,6 +350,7 @@ Renderer& Engine::renderer() { return *impl_->renderer; }
 Audio& Engine::audio() { return *impl_->audio; }
 Settings& Engine::settings() { return *impl_->settings; }
 Host& Engine::host() { return *impl_->host; }
+Content& Engine::content() { return *impl_->content; }
 Random& Engine::random() { return impl_->random; }
 Trace& Engine::trace() { return impl_->trace; }
 TextureCache& Engine::textures() { return *impl_->textures; }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/application.h"
+#include "core/content.h"
 #include "core/facades.h"
 #include "core/frame_layout.h"
 #include "core/input.h"
@@ -49,6 +50,7 @@ struct EngineDesc {
     std::unique_ptr<HostDriver> host;           // null: the desktop host
     std::unique_ptr<LogDriver> log;             // null: stderr
     std::unique_ptr<Renderer> renderer;         // null: the software renderer
+    std::unique_ptr<ContentDriver> content;     // null: every file is in the assets folder
     std::uint32_t seed = 0;                     // zero: Random::kDefaultSeed
     Trace::Sink trace;                          // empty: no trace
     bool drawOnDemandOnly = false;              // true: frames are drawn only by drawFrame()
@@ -92,6 +94,11 @@ public:
     // fade to black and back of that length. Asked while another replacement is under
     // way, it is ignored with a log line.
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0.0f);
+    // Replaces the running scene with make()'s once every file of `group` is in (at once
+    // where they are, as everywhere but on the web); until then the platform shows its
+    // loading picture. A replacement asked for meanwhile takes this one's place.
+    void replaceSceneWhenReady(const std::string& group, std::function<std::unique_ptr<Scene>()> make,
+                               float fadeSeconds);
     Scene* runningScene() const;
     bool inTransition() const;
     Scene* incomingScene() const;   // the scene a fade is bringing in, else null
@@ -131,6 +138,7 @@ public:
     Audio& audio();
     Settings& settings();
     Host& host();
+    Content& content();
     Random& random();
     Trace& trace();
     TextureCache& textures();
