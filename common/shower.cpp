@@ -16,10 +16,14 @@ kite::ParticleSystem* createShower(kite::Node* parent, const std::string& file, 
 
 bool pressShowerTool(kite::Sprite* tool, kite::Vec2 point) {
     if (!tool->boundingBox().contains(point) || tool->busy()) return false;
+    startShowerTool(tool);
+    return true;
+}
+
+void startShowerTool(kite::Sprite* tool) {
     tool->runAction(kite::act::delay(kShowerToolGuardSeconds));
     TapItem();
     TapEffect(tool);
-    return true;
 }
 
 CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset) {

@@ -6,6 +6,7 @@
 //     showers.flowers->reset();                          // a tool was tapped: the petals fall
 //     for (kite::ParticleSystem* fall : showers.money) fall->reset();
 //     if (pressShowerTool(flowerTool_, touchPoint_)) showers.flowers->reset();
+//     tray.add({.icon = flowerTool_, .onPick = [this] { startShowerTool(flowerTool_); ... }});
 #pragma once
 
 #include "kite.h"
@@ -32,3 +33,5 @@ CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset);
 // the tool and it runs no action, the tool ignores taps for kShowerToolGuardSeconds, clicks
 // and bounces. True when it took the tap; the level then starts its shower.
 bool pressShowerTool(kite::Sprite* tool, kite::Vec2 point);
+// The same once a tool tray has taken the tap (its Ready gate: the tool runs no action).
+void startShowerTool(kite::Sprite* tool);

@@ -19,6 +19,7 @@ void GhodiView::buildContent() {
     flowerTool_ = createSprite(this, "GhodFlowerTool.png", kFlowerToolAway, {.depth = 2});
     moneyTool_ = createSprite(this, "Ghodi_MonyTool1.png", kMoneyToolAway, {.depth = 2});
     showers_ = createCelebrationShowers(this, offset_);
+    addTools();
 
     createMenuButton();
     createCameraButton();
@@ -63,25 +64,28 @@ void GhodiView::createRocket(int i) {
 
 void GhodiView::touchBegan(const kite::Touch&) {
     const kite::Vec2 point = touchPoint_;
-    if (!touchButtons(point)) touchTools(point);
+    if (!touchButtons(point) && !tray_->pickAt(point).none()) tray_->release();
     for (int i = 1; i <= kRockets; ++i) {
         if (rocket(i)->boundingBox().contains(point) && !rocket(i)->busy()) launchRocket(i);
     }
 }
 
-// The two shower tools, first hit only; true when one took the touch.
-bool GhodiView::touchTools(kite::Vec2 point) {
-    if (pressShowerTool(flowerTool_, point)) {
-        showers_.flowers->reset();
-        useTool(Tool::Flowers);
-        return true;
-    }
-    if (pressShowerTool(moneyTool_, point)) {
-        for (kite::ParticleSystem* fall : showers_.money) fall->reset();
-        useTool(Tool::Money);
-        return true;
-    }
-    return false;
+// The two shower tools, in this order (a tap takes the first it lies on); each is free
+// again once its guard and bounce are over.
+void GhodiView::addTools() {
+    tray_ = std::make_unique<ToolTray>(*this);
+    tray_->add({.icon = flowerTool_,   // Tool::Flowers
+                .onPick = [this] {
+                    startShowerTool(flowerTool_);
+                    showers_.flowers->reset();
+                    useTool(Tool::Flowers);
+                }});
+    tray_->add({.icon = moneyTool_,   // Tool::Money
+                .onPick = [this] {
+                    startShowerTool(moneyTool_);
+                    for (kite::ParticleSystem* fall : showers_.money) fall->reset();
+                    useTool(Tool::Money);
+                }});
 }
 
 // The flame lights, the rocket flies to its firework's place and vanishes there, the
@@ -107,7 +111,7 @@ void GhodiView::bringInTools() {
 
 // The tool's node keeps its mark; the completion rule decides.
 void GhodiView::useTool(Tool t) {
-    toolNode(t)->setTag(kUsedTag);
+    tray_->spec(t)->icon->setTag(kUsedTag);
     used_->mark(t);
 }
 

@@ -8,6 +8,7 @@
 #include "common/completion.h"
 #include "common/level_frame.h"
 #include "common/shower.h"
+#include "common/tool_tray.h"
 
 #include <array>
 #include <memory>
@@ -50,12 +51,11 @@ protected:
 private:
     void createProcession();
     void createRocket(int i);
-    bool touchTools(kite::Vec2 point);
+    void addTools();
     void launchRocket(int i);
     void bringInTools();
     void useTool(Tool t);
     void completeLevel();
-    kite::Sprite* toolNode(Tool t) const { return t == Tool::Flowers ? flowerTool_ : moneyTool_; }
 
     kite::Sprite* boys_ = nullptr;
     kite::Sprite* girls_ = nullptr;
@@ -66,5 +66,6 @@ private:
     kite::Sprite* flowerTool_ = nullptr;
     kite::Sprite* moneyTool_ = nullptr;
     CelebrationShowers showers_;
+    std::unique_ptr<ToolTray> tray_;   // tap tools: a tap picks one, which does its work at once
     std::unique_ptr<Completion> used_;
 };

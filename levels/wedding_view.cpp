@@ -158,7 +158,7 @@ void WeddingView::touchBegan(const kite::Touch&) {
         declineTouch();
         return;
     }
-    if (popupLayer_->position().x == 0) return;   // the close-up is open: this touch rubs
+    if (closeUpOpen()) return;   // this touch rubs
     // Only the current tool stands on screen; one that is sliding cannot be taken.
     tray_.pickAt(touchPoint_);
 }
@@ -177,7 +177,7 @@ void WeddingView::takeTool(Tool t) {
         putDown(t);
         break;
     case RitualUse::CloseUp:
-        popupLayer_->setPosition(0, 0);
+        popupLayer_->setPosition(kPopupOpen);
         putDown(t);
         break;
     }
@@ -214,7 +214,7 @@ void WeddingView::popUp(Tool t) {
 }
 
 void WeddingView::touchMoved(const kite::Touch& touch) {
-    if (popupLayer_->position().x == 0) {
+    if (closeUpOpen()) {
         rub(touch);
     } else {
         tray_.move(touchPoint_, &touch);   // the item follows the finger, then drag()

@@ -70,6 +70,7 @@ public:
     // The current tool's place, from the bottom panel's position (W/2, -offset).
     static constexpr kite::Vec2 kToolOnPanel{0, 140};
     static constexpr kite::Vec2 kPopupAway{10000, 0};        // before the close-up opens
+    static constexpr kite::Vec2 kPopupOpen{0, 0};            // the close-up shown
     static constexpr kite::Vec2 kPopupGone{100000, 100000};  // once the tika is revealed
 
     WeddingView() : SceneOf(kValues, kChrome) {}
@@ -97,6 +98,7 @@ private:
     void createPopup();
     void createBottomPanel();
     bool popPictureShowing() const;
+    bool closeUpOpen() const { return popupLayer_->position().x == kPopupOpen.x; }
     void takeTool(Tool t);
     void putDown(Tool t);
     void popUp(Tool t);
