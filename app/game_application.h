@@ -8,7 +8,7 @@
 //     engine.launch(app);
 #pragma once
 
-#include "kite.h"
+#include "kite_platform.h"
 
 #include <string>
 

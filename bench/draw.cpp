@@ -1,7 +1,7 @@
 // Drawing benchmarks: the frame of a busy scene (full-screen background, two large
 // characters, a panel of icons, a particle burst) at the design size and stretched onto a
 // larger window, and one stroke of 500 erasing brush stamps into a full-size paint target.
-#include "core/engine.h"
+#include "kite_platform.h"
 #include "core/sprite.h"
 #include "draw/particles.h"
 #include "draw/render_target.h"
@@ -52,18 +52,18 @@ std::shared_ptr<Texture> opaque(int w, int h) {
     });
 }
 
-std::unique_ptr<Engine> makeEngine(Size window) {
+std::unique_ptr<EngineLoop> makeEngine(Size window) {
     EngineDesc desc;
     desc.windowPixels = window;
     desc.log = createSilentLogDriver();
-    auto engine = std::make_unique<Engine>(std::move(desc));
+    auto engine = std::make_unique<EngineLoop>(std::move(desc));
     auto view = std::make_unique<View>("bench", window);
     view->setDesignResolutionExactFit({768, 1024});
     engine->setView(std::move(view));
     return engine;
 }
 
-void buildBusyScene(Engine& engine) {
+void buildBusyScene(EngineLoop& engine) {
     auto scene = Scene::create("Busy");
     Layer* layer = scene->addChild(Layer::create());
     layer->addChild(Sprite::createWithTexture(opaque(768, 1024)))->setPosition(384, 512);

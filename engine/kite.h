@@ -1,13 +1,13 @@
-// Kite: the 2D engine layer under the game. This is its one public header; game code
-// includes it and nothing below engine/ that names a backend.
+// Kite: the 2D engine layer under the game. This is the game's face of it: game code
+// includes this header and nothing else of engine/.
 //
 // Modules: geometry, node tree (node.h, sprite.h), timed actions (actions.h), input
-// (input.h), the engine and its main loop (engine.h), service facades (facades.h), the
-// debug log (log.h), drawing (render_target.h, texture_cache.h, particles.h).
+// (input.h), the running engine (engine.h), service facades (facades.h), the debug log
+// (log.h), drawing (render_target.h, texture_cache.h, particles.h). How the platform makes
+// and drives the engine (EngineDesc, drivers, renderers) is kite_platform.h's.
 #pragma once
 
 #include "core/actions.h"
-#include "core/application.h"
 #include "core/engine.h"
 #include "core/facades.h"
 #include "core/geometry.h"

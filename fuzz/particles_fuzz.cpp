@@ -1,7 +1,7 @@
 // The particle definition reader on any text: a definition it accepts holds only numbers
 // within range, and a system made from it runs and draws for a second without trouble.
 #include "fuzz_check.h"
-#include "kite.h"
+#include "kite_platform.h"
 
 #include <cmath>
 #include <cstdint>
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     desc.windowPixels = {48, 48};
     desc.assetsDir = "/nonexistent";
     desc.log = kite::createSilentLogDriver();
-    kite::Engine engine(std::move(desc));
+    kite::EngineLoop engine(std::move(desc));
     auto scene = kite::Scene::create("Fuzz");
     kite::ParticleSystem* system = scene->addChild(std::make_unique<kite::ParticleSystem>(*def, "fuzz.plist"));
     system->setPosition(24, 24);

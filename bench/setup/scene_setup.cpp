@@ -15,7 +15,7 @@
 #include "common/game_common.h"
 #include "common/navigation.h"
 
-#include "kite.h"
+#include "kite_platform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@ struct SetupFrames {
     double after = 0;
 };
 
-double frameWork(kite::Engine& engine) {
+double frameWork(kite::EngineLoop& engine) {
     const Clock::time_point start = Clock::now();
     engine.frame(kFrame);
     engine.drawFrame();
@@ -55,7 +55,7 @@ SetupFrames enterLevel(int level, int decoders) {
     desc.log = std::make_unique<QuietLog>();
     desc.drawOnDemandOnly = true;
     desc.pictureDecoders = decoders;
-    kite::Engine engine(std::move(desc));
+    kite::EngineLoop engine(std::move(desc));
     engine.launch(appInit());
     for (int i = 0; i < kMainScreenFrames; ++i) frameWork(engine);
 

@@ -1,16 +1,14 @@
 // The engine: owns the services, the running scene and its replacement, the input queue
 // and the clock, and runs one frame at a time in a fixed order.
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 
 #include "build_config.h"
 #include "core/action_manager.h"
 #include "core/frame_bands.h"
 #include "core/log.h"
+#include "core/picture_store.h"
 #include "core/scheduler.h"
 #include "core/transition.h"
-#include "draw/particles.h"
-#include "draw/picture_decoder.h"
-#include "draw/texture_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +36,7 @@ struct Engine::Impl {
     std::optional<Host> host;
     std::optional<Content> content;
     Random random;
-    std::optional<PictureDecoder> decoder;   // outlives the cache, whose pictures it may still decode
-    std::optional<TextureCache> textures;
-    std::optional<ParticleDefCache> particleDefs;
+    std::unique_ptr<PictureStore> pictures;
     std::unique_ptr<Renderer> renderer;
     bool drawOnDemandOnly = false;
 
@@ -78,9 +74,7 @@ Engine::Engine(EngineDesc desc) {
     d.random.seed(desc.seed != 0 ? desc.seed : Random::kDefaultSeed);
     d.drawOnDemandOnly = desc.drawOnDemandOnly;
     d.renderer = desc.renderer ? std::move(desc.renderer) : createSoftwareRenderer();
-    d.decoder.emplace(PictureDecoderDesc{.workers = desc.pictureDecoders});
-    d.textures.emplace(assetsDir_, &*d.decoder);
-    d.particleDefs.emplace(assetsDir_);
+    d.pictures = createPictureStore(assetsDir_, desc.pictureDecoders);
     d.audio.emplace(desc.audio ? std::move(desc.audio) : createSilentAudioDriver(), d.trace, assetsDir_);
     d.host.emplace(desc.host ? std::move(desc.host) : createDesktopHostDriver(), d.trace);
     d.content.emplace(std::move(desc.content));
@@ -111,23 +105,23 @@ bool Engine::exists() { return gCurrent != nullptr; }
 
 // --- application life ---------------------------------------------------------------------
 
-void Engine::launch(Application& app) {
+void EngineLoop::launch(Application& app) {
     app_ = &app;
     // The first scene's pictures decode on the workers; the first frame takes them in.
-    impl_->textures->decodeAhead(true);
+    impl_->pictures->decodeAhead(true);
     const bool launched = app.onLaunched();
-    impl_->textures->decodeAhead(false);
+    impl_->pictures->decodeAhead(false);
     if (!launched) {
         logTagged("kite", "the application gave up at launch");
         end(1);
     }
 }
 
-void Engine::enterBackground() {
+void EngineLoop::enterBackground() {
     if (app_) app_->onEnterBackground();
 }
 
-void Engine::enterForeground() {
+void EngineLoop::enterForeground() {
     if (app_) app_->onEnterForeground();
 }
 
@@ -135,13 +129,13 @@ void Engine::enterForeground() {
 
 void Engine::setView(std::unique_ptr<View> view) { view_ = std::move(view); }
 
-void Engine::setWindowSize(Size pixels) {
+void EngineLoop::setWindowSize(Size pixels) {
     windowPixels_ = pixels;
     framing_.reset();
     if (view_) view_->setWindowSize(pixels);
 }
 
-void Engine::setFraming(const FrameLayout& layout) {
+void EngineLoop::setFraming(const FrameLayout& layout) {
     setWindowSize(layout.screen());
     framing_ = layout;
 }
@@ -202,9 +196,9 @@ Scene* Engine::incomingScene() const { return impl_->fade ? impl_->fade->incomin
 
 // --- main loop ----------------------------------------------------------------------------
 
-void Engine::frame(float dt) {
+void EngineLoop::frame(float dt) {
     Impl& d = *impl_;
-    d.textures->decodeAhead(true);
+    d.pictures->decodeAhead(true);
 
     std::vector<std::function<void()>> tasks;
     {
@@ -246,8 +240,8 @@ void Engine::frame(float dt) {
         d.running->onEnter();
     }
 
-    if (!d.fade || d.fade->showsIncoming()) d.textures->settle();
-    d.textures->decodeAhead(false);
+    if (!d.fade || d.fade->showsIncoming()) d.pictures->settle();
+    d.pictures->decodeAhead(false);
 
     if (!d.drawOnDemandOnly && !paused_) drawFrame();
 
@@ -276,7 +270,7 @@ void Engine::postToMainThread(std::function<void()> task) {
 
 // --- input --------------------------------------------------------------------------------
 
-void Engine::pushInput(const InputEvent& event) {
+void EngineLoop::pushInput(const InputEvent& event) {
     if (event.type != InputEvent::Type::Touch) {
         impl_->input.push_back(event);
         return;
@@ -295,7 +289,7 @@ EventDispatcher& Engine::events() { return impl_->events; }
 
 // --- drawing ------------------------------------------------------------------------------
 
-const Texture& Engine::drawFrame() {
+const Texture& EngineLoop::drawFrame() {
     Impl& d = *impl_;
     const Size surface = framing_ ? framing_->surface : windowPixels_;
     const int w = std::max(1, static_cast<int>(std::lround(surface.width)));
@@ -335,15 +329,15 @@ const Texture& Engine::drawFrame() {
     return d.frame;
 }
 
-const Texture& Engine::drawFrameIntoMemory() {
+const Texture& EngineLoop::drawFrameIntoMemory() {
     drawFrame();
     impl_->renderer->readBack(impl_->frame);
     return impl_->frame;
 }
 
-const Texture& Engine::lastFrame() const { return impl_->frame; }
+const Texture& EngineLoop::lastFrame() const { return impl_->frame; }
 
-Renderer& Engine::renderer() { return *impl_->renderer; }
+Renderer& EngineLoop::renderer() { return *impl_->renderer; }
 
 // --- services -----------------------------------------------------------------------------
 
@@ -353,9 +347,9 @@ Host& Engine::host() { return *impl_->host; }
 Content& Engine::content() { return *impl_->content; }
 Random& Engine::random() { return impl_->random; }
 Trace& Engine::trace() { return impl_->trace; }
-TextureCache& Engine::textures() { return *impl_->textures; }
-ParticleDefCache& Engine::particleDefs() { return *impl_->particleDefs; }
-LogDriver& Engine::logDriver() { return *impl_->log; }
+TextureCache& Engine::textures() { return impl_->pictures->textures(); }
+ParticleDefCache& Engine::particleDefs() { return impl_->pictures->particleDefs(); }
+LogDriver& EngineLoop::logDriver() { return *impl_->log; }
 
 ActionManager& Engine::actionManager() { return impl_->actions; }
 Scheduler& Engine::scheduler() { return impl_->scheduler; }

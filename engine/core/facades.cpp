@@ -3,6 +3,7 @@
 #include "core/facades.h"
 
 #include "core/log.h"
+#include "core/services.h"
 #include "core/trace.h"
 
 #include <cstdlib>
@@ -13,6 +14,8 @@ namespace kite {
 
 Audio::Audio(std::unique_ptr<AudioDriver> driver, Trace& trace, std::string assetsDir)
     : driver_(std::move(driver)), trace_(trace), assetsDir_(std::move(assetsDir)) {}
+
+Audio::~Audio() = default;
 
 namespace {
 std::string joinPath(const std::string& folder, const std::string& file) {
@@ -74,6 +77,8 @@ Settings::Settings(std::unique_ptr<SettingsStorage> storage, Trace& trace)
     }
 }
 
+Settings::~Settings() = default;
+
 bool Settings::getBool(const std::string& key, bool fallback) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;
@@ -118,6 +123,8 @@ void Settings::flush() {
 
 Host::Host(std::unique_ptr<HostDriver> driver, Trace& trace)
     : driver_(std::move(driver)), trace_(trace) {}
+
+Host::~Host() = default;
 
 bool Host::callStaticVoid(const std::string& classPath, const std::string& name,
                           const std::string& signature) {

@@ -4,8 +4,6 @@
 // and what the host is asked.
 #pragma once
 
-#include "core/services.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,11 +13,15 @@
 
 namespace kite {
 
+class AudioDriver;
+class HostDriver;
+class SettingsStorage;
 class Trace;
 
 class Audio {
 public:
     Audio(std::unique_ptr<AudioDriver> driver, Trace& trace, std::string assetsDir);
+    ~Audio();
     void playMusic(const std::string& file, bool loop);
     void setMusicVolume(float volume);
     float musicVolume() const { return musicVolume_; }
@@ -45,6 +47,7 @@ private:
 class Settings {
 public:
     Settings(std::unique_ptr<SettingsStorage> storage, Trace& trace);
+    ~Settings();
     bool getBool(const std::string& key, bool fallback = false) const;
     float getFloat(const std::string& key, float fallback = 0.0f) const;
     void setBool(const std::string& key, bool value);
@@ -62,6 +65,7 @@ private:
 class Host {
 public:
     Host(std::unique_ptr<HostDriver> driver, Trace& trace);
+    ~Host();
     // Looks up classPath.name with `signature`, calls it, releases the class reference.
     // Returns false when the lookup failed.
     bool callStaticVoid(const std::string& classPath, const std::string& name,

@@ -2,7 +2,7 @@
 // trace. Without an engine (early start-up, tools) lines go to stderr.
 #include "core/log.h"
 
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,7 +28,7 @@ void emit(const char* tag, const std::string& line) {
         std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());
         return;
     }
-    Engine& engine = Engine::current();
+    EngineLoop& engine = EngineLoop::current();
     engine.logDriver().write(tag, line);
     engine.trace().write("log", line);
 }

@@ -2,7 +2,7 @@
 // y up, one pixel per unit, so nodes land where they would on a layer of the same size.
 #include "draw/render_target.h"
 
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 #include "core/renderer.h"
 
 namespace kite {
@@ -18,7 +18,7 @@ RenderTarget::RenderTarget(int width, int height) {
 
 void RenderTarget::clear(Color4B color) {
     // Through the renderer, which may hold the picture elsewhere (a GPU) or record it.
-    Renderer& renderer = Engine::current().renderer();
+    Renderer& renderer = EngineLoop::current().renderer();
     if (!drawing_) renderer.begin(*texture());
     renderer.clear(color);
     if (!drawing_) renderer.end();
@@ -27,7 +27,7 @@ void RenderTarget::clear(Color4B color) {
 void RenderTarget::begin() {
     if (drawing_) return;
     drawing_ = true;
-    Engine::current().renderer().begin(*texture());
+    EngineLoop::current().renderer().begin(*texture());
 }
 
 void RenderTarget::drawNode(Node& node) {
@@ -35,14 +35,14 @@ void RenderTarget::drawNode(Node& node) {
     const Image& img = texture()->image;
     // Target space (y up) to the picture's rows (y down).
     const Affine targetToPixels{1, 0, 0, -1, 0, static_cast<float>(img.height)};
-    DrawContext ctx(Engine::current().renderer(), img.width, img.height);
+    DrawContext ctx(EngineLoop::current().renderer(), img.width, img.height);
     node.visit(ctx, targetToPixels);
 }
 
 void RenderTarget::end() {
     if (!drawing_) return;
     drawing_ = false;
-    Engine::current().renderer().end();   // bumps the texture's revision
+    EngineLoop::current().renderer().end();   // bumps the texture's revision
 }
 
 } // namespace kite

@@ -403,7 +403,7 @@ private:
     // --- checks --------------------------------------------------------------------------
 
     bool check(double seconds) {
-        Engine& engine = session_->engine();
+        EngineLoop& engine = session_->engine();
         std::string failure = checkEngine(engine);
         if (failure.empty() && options_.check) failure = options_.check();
         if (failure.empty() && !engine.paused() && !engine.inTransition()) {

@@ -21,7 +21,7 @@ constexpr float kKeyGrid = 24.0f;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-ViewBox boxOf(const Engine& engine, const Node& node) {
+ViewBox boxOf(const EngineLoop& engine, const Node& node) {
     const View* view = engine.view();
     const View fallback("monkey", engine.windowSize());
     const View& v = view ? *view : fallback;
@@ -53,7 +53,7 @@ bool shownAlone(const Node& node) { return node.visible() && node.scaleX() != 0 
 
 class Looker {
 public:
-    Looker(const Engine& engine, Sight& sight) : engine_(engine), sight_(sight) {
+    Looker(const EngineLoop& engine, Sight& sight) : engine_(engine), sight_(sight) {
         const Size w = engine.windowSize();
         largestButton_ = w.width * w.height * kLargestButtonShare;
     }
@@ -102,7 +102,7 @@ private:
         }
     }
 
-    const Engine& engine_;
+    const EngineLoop& engine_;
     Sight& sight_;
     float largestButton_ = 0;
 };
@@ -131,7 +131,7 @@ std::string leftOver(const char* what, const std::vector<const Node*>& owners,
 
 } // namespace
 
-Sight look(const Engine& engine) {
+Sight look(const EngineLoop& engine) {
     Sight sight;
     const Scene* scene = engine.runningScene();
     if (!scene) return sight;
@@ -142,7 +142,7 @@ Sight look(const Engine& engine) {
     return sight;
 }
 
-std::string checkEngine(Engine& engine) {
+std::string checkEngine(EngineLoop& engine) {
     const Scene* running = engine.runningScene();
     if (!running) return "no running scene";
     if (!running->running()) return "the running scene " + running->name() + " has not entered";

@@ -3,7 +3,7 @@
 // the engine-wide checks it makes after every event.
 #pragma once
 
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 
 #include <string>
 #include <vector>
@@ -36,9 +36,9 @@ struct Sight {
     std::vector<PageGroup> pageGroups;
 };
 
-Sight look(const Engine& engine);
+Sight look(const EngineLoop& engine);
 
 // The engine-wide checks; empty when all hold, else what failed.
-std::string checkEngine(Engine& engine);
+std::string checkEngine(EngineLoop& engine);
 
 } // namespace kite::headless

@@ -6,7 +6,7 @@
 //     std::optional<int> status = session.play(command);   // set: the run must stop
 #pragma once
 
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 #include "headless/runner.h"
 #include "headless/script.h"
 
@@ -30,7 +30,7 @@ public:
     std::optional<int> play(const Command& command);
     void traceExit(int status);
 
-    Engine& engine() { return *engine_; }
+    EngineLoop& engine() { return *engine_; }
     // Layer space (the running scene's first child) to design space to view pixels.
     Vec2 toViewPixels(Vec2 point, CoordSpace space) const;
 
@@ -42,7 +42,7 @@ private:
     std::optional<int> shot(const Command& command);
 
     RunnerOptions& options_;
-    std::optional<Engine> engine_;
+    std::optional<EngineLoop> engine_;
 };
 
 } // namespace kite::headless

@@ -1,7 +1,7 @@
 // The input recorder: runner script lines for what the window hands the engine.
 #include "sdl/input_recorder.h"
 
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 #include "headless/script.h"
 
 namespace kite {
@@ -19,7 +19,7 @@ const char* phaseWord(TouchPhase phase) {
 
 } // namespace
 
-Vec2 scriptPoint(const Engine& engine, Vec2 viewPixels) {
+Vec2 scriptPoint(const EngineLoop& engine, Vec2 viewPixels) {
     const View* view = engine.view();
     const Vec2 design = view ? view->viewToDesign(viewPixels)
                              : View("window", engine.windowSize()).viewToDesign(viewPixels);

@@ -20,11 +20,11 @@
 
 namespace kite {
 
-class Engine;
+class EngineLoop;
 
 // A location in window pixels as the runner's touch lines give it: in the space of the
 // running scene's first child (its layer); in design points when the scene has none.
-Vec2 scriptPoint(const Engine& engine, Vec2 viewPixels);
+Vec2 scriptPoint(const EngineLoop& engine, Vec2 viewPixels);
 
 // "wait S" with the shortest S that the runner turns back into exactly `frames` frames.
 std::string waitLine(long frames);

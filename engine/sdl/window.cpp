@@ -2,7 +2,7 @@
 // frame (the game's screen with the bands around it) shown in the window.
 #include "sdl/window.h"
 
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 #include "core/frame_layout.h"
 #include "core/quoted.h"
 #include "sdl/event_mapper.h"
@@ -250,7 +250,7 @@ private:
     std::deque<WindowEvent> queue_;
 };
 
-void deliver(Engine& engine, const WindowEvent& e, InputRecorder* recorder) {
+void deliver(EngineLoop& engine, const WindowEvent& e, InputRecorder* recorder) {
     switch (e.kind) {
     case WindowEvent::Kind::Input:
         if (recorder) {
@@ -358,7 +358,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     desc.seed = options.seed;
     desc.audio = createMixerAudioDriver(&noAudio, [](const std::string& line) {
         if (Engine::exists()) {
-            Engine::current().logDriver().write("audio", line);
+            EngineLoop::current().logDriver().write("audio", line);
         } else {
             std::fprintf(stderr, "[audio] %s\n", line.c_str());
         }
@@ -375,7 +375,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     Renderer* gpu = desc.renderer.get();
     desc.log = options.verbose ? createStderrLogDriver() : createSilentLogDriver();
 
-    Engine engine(std::move(desc));
+    EngineLoop engine(std::move(desc));
     engine.setFraming(window.layout());
     window.useGpu(gpu);
     if (!noAudio.empty()) std::fprintf(stderr, "wedding: %s; the game runs silent\n", noAudio.c_str());

@@ -3,7 +3,7 @@
 // shows the software frame on the canvas.
 #include "web/page.h"
 
-#include "core/engine.h"
+#include "platform/engine_loop.h"
 #include "web/drivers.h"
 
 #include <emscripten.h>
@@ -29,7 +29,7 @@ EM_JS(void, jsEnded, (int status), { Module.kite.ended(status); });
 
 // The one running page: the script's calls have no other way to it.
 struct Page {
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<EngineLoop> engine;
     std::vector<unsigned char> shown;   // the frame as the canvas takes it: opaque RGBA
     double lastFrame = -1.0;
     bool background = false;
@@ -55,7 +55,7 @@ void present(Page& page, const Image& frame) {
 
 void runFrame(void*) {
     Page& page = *runningPage;
-    Engine& engine = *page.engine;
+    EngineLoop& engine = *page.engine;
     const double now = emscripten_get_now() / 1000.0;
     const float interval = engine.frameInterval() > 0 ? engine.frameInterval() : 1.0f / 60;
     const float dt = page.lastFrame < 0 ? interval
@@ -93,7 +93,7 @@ void startPage(const PageOptions& options, const PageApplicationFactory& makeApp
     desc.log = createConsoleLogDriver();
     if (options.traceToConsole) desc.trace = [](const std::string& line) { consoleLine("trace " + line); };
     desc.drawOnDemandOnly = true;
-    page.engine = std::make_unique<Engine>(std::move(desc));
+    page.engine = std::make_unique<EngineLoop>(std::move(desc));
     page.engine->launch(makeApp());
     emscripten_set_main_loop_arg(runFrame, nullptr, 0, 0);
 }
@@ -102,9 +102,9 @@ void startPage(const PageOptions& options, const PageApplicationFactory& makeApp
 
 namespace {
 
-kite::Engine* liveEngine() {
+kite::EngineLoop* liveEngine() {
     if (kite::runningPage == nullptr || !kite::runningPage->engine) return nullptr;
-    kite::Engine* engine = kite::runningPage->engine.get();
+    kite::EngineLoop* engine = kite::runningPage->engine.get();
     return engine->ended() ? nullptr : engine;
 }
 
@@ -113,7 +113,7 @@ kite::Engine* liveEngine() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void kite_page_touch(int phase, int id, float x, float y) {
-    kite::Engine* engine = liveEngine();
+    kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr || phase < 0 || phase > 3) return;
     kite::InputEvent event;
     event.type = kite::InputEvent::Type::Touch;
@@ -124,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_touch(int phase, int id, float x, float y) {
 }
 
 EMSCRIPTEN_KEEPALIVE void kite_page_key(int keyCode) {
-    kite::Engine* engine = liveEngine();
+    kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr) return;
     kite::InputEvent event;
     event.type = kite::InputEvent::Type::KeyReleased;
@@ -133,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_key(int keyCode) {
 }
 
 EMSCRIPTEN_KEEPALIVE void kite_page_visible(int visible) {
-    kite::Engine* engine = liveEngine();
+    kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr) return;
     kite::Page& page = *kite::runningPage;
     if (!visible && !page.background) {
@@ -147,7 +147,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_visible(int visible) {
 }
 
 EMSCRIPTEN_KEEPALIVE void kite_page_resize(int width, int height) {
-    kite::Engine* engine = liveEngine();
+    kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr || width < 1 || height < 1) return;
     const kite::Size pixels{static_cast<float>(width), static_cast<float>(height)};
     engine->setWindowSize(pixels);

@@ -2,7 +2,7 @@
 // the exact frame count, event lines that each own the frame after them.
 #include "sdl/input_recorder.h"
 
-#include "core/engine.h"
+#include "kite_platform.h"
 #include "headless/script.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ TEST(ScriptPoint, InvertsTheRunnersMapping) {
     EngineDesc desc;
     desc.windowPixels = {384, 640};
     desc.log = createSilentLogDriver();
-    Engine engine(std::move(desc));
+    EngineLoop engine(std::move(desc));
     engine.setView(std::make_unique<View>("gameView", Size{384, 640}));
     engine.view()->setDesignResolutionExactFit({768, 1024});
 

@@ -31,7 +31,7 @@ class Particles : public testing::EngineTest {
 protected:
     // A running scene holding one system made from `file`.
     ParticleSystem* run(const std::string& file, Vec2 at = {20, 20}) {
-        Engine& engine = start({40, 40});
+        EngineLoop& engine = start({40, 40});
         auto scene = Scene::create("Burst");
         auto system = ParticleSystem::create(file);
         system->setPosition(at);
@@ -94,7 +94,7 @@ TEST_F(Particles, StoppedShowsNothingUntilReset) {
 
 TEST_F(Particles, StoppedBeforeEnteringStaysQuiet) {
     writeFile("steam.plist", definition());
-    Engine& engine = start({40, 40});
+    EngineLoop& engine = start({40, 40});
     auto scene = Scene::create("Spa");
     ParticleSystem* system = scene->addChild(ParticleSystem::create("steam.plist"));
     system->stop();

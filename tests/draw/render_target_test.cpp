@@ -103,7 +103,7 @@ Snapshot buildScene(Node& layer) {
 }
 
 TEST_F(PaintTarget, SnapshotShownOnTheLayerEqualsTheNodesDrawnDirectly) {
-    Engine& engine = start({48, 32});
+    EngineLoop& engine = start({48, 32});
     auto scene = Scene::create("Snap");
     Layer* layer = scene->addChild(Layer::create());
     Snapshot snap = buildScene(*layer);
@@ -125,7 +125,7 @@ TEST_F(PaintTarget, SnapshotShownOnTheLayerEqualsTheNodesDrawnDirectly) {
 TEST_F(PaintTarget, TargetHoldsTheSameCopyWhateverTheWindowOrTheLayersSqueeze) {
     // Window twice the design size, then a layer squeezed by 0.8: the target's pixels are
     // those of the nodes in design units, every time.
-    Engine& engine = start({96, 64}, {48, 32});
+    EngineLoop& engine = start({96, 64}, {48, 32});
     auto scene = Scene::create("Snap");
     Layer* layer = scene->addChild(Layer::create());
     Snapshot snap = buildScene(*layer);
@@ -156,7 +156,7 @@ TEST_F(PaintTarget, TargetHoldsTheSameCopyWhateverTheWindowOrTheLayersSqueeze) {
 TEST_F(PaintTarget, RubbingAcrossTheTargetRevealsThePictureBelowAlongTheStrokeOnly) {
     // Design 60x40 stretched onto a 120x80 window; the painted picture (red) lies under
     // the target, which holds a snapshot of the clean picture (blue).
-    Engine& engine = start({120, 80}, {60, 40});
+    EngineLoop& engine = start({120, 80}, {60, 40});
     auto scene = Scene::create("Paint");
     Layer* layer = scene->addChild(Layer::create());
     Sprite* clean = layer->addChild(solid(60, 40, {0, 0, 255, 255}));

@@ -25,7 +25,7 @@ class Textures : public testing::EngineTest {};
 
 TEST_F(Textures, LoadsEachPictureOnce) {
     writePicture("a.png", testing::gradientImage(3, 2));
-    Engine& engine = start({10, 10});
+    EngineLoop& engine = start({10, 10});
     TextureCache& cache = engine.textures();
     EXPECT_FALSE(cache.contains("a.png"));
     const auto first = cache.load("a.png");
@@ -38,7 +38,7 @@ TEST_F(Textures, LoadsEachPictureOnce) {
 
 TEST_F(Textures, DecodesByContentNotByName) {
     writePicture("photo.jpg", testing::gradientImage(5, 4));   // PNG bytes under a .jpg name
-    Engine& engine = start({10, 10});
+    EngineLoop& engine = start({10, 10});
     const auto tex = engine.textures().load("photo.jpg");
     EXPECT_FALSE(tex->placeholder);
     EXPECT_EQ(tex->image.width, 5);
@@ -68,7 +68,7 @@ TEST_P(BadPicture, GivesAPlaceholderAndOneLogLine) {
     const BadPictureCase& c = GetParam();
     if (c.folder) std::filesystem::create_directories(assets_ / c.file);
     if (c.contents) writeFile(c.file, *c.contents);
-    Engine& engine = start({100, 100});
+    EngineLoop& engine = start({100, 100});
     const auto tex = engine.textures().load(c.file);
     engine.textures().load(c.file);
     EXPECT_TRUE(tex->placeholder);
@@ -116,7 +116,7 @@ protected:
 TEST_F(DecodeAhead, AFramesPicturesComeWithTheirSizeAtOnceAndTheirPixelsByItsEnd) {
     writePicture("a.png", testing::gradientImage(40, 30));
     writePicture("b.png", testing::gradientImage(5, 6));
-    Engine& engine = start({100, 100});
+    EngineLoop& engine = start({100, 100});
     engine.runWithScene(Scene::create("Probe"));
     std::shared_ptr<Texture> loaded;
     bool pixelsAtLoad = true;
@@ -134,7 +134,7 @@ TEST_F(DecodeAhead, AFramesPicturesComeWithTheirSizeAtOnceAndTheirPixelsByItsEnd
 
 TEST_F(DecodeAhead, AFadeKeepsTheIncomingScenesPicturesDecodingUntilItTurns) {
     writePicture("next.png", testing::makeImage(100, 100, [](int, int) { return testing::Rgba{0, 200, 0, 255}; }));
-    Engine& engine = start({100, 100});
+    EngineLoop& engine = start({100, 100});
     engine.runWithScene(Scene::create("Outgoing"));
     inNextFrame([&] {
         auto incoming = Scene::create("Incoming");
@@ -154,7 +154,7 @@ TEST_F(DecodeAhead, AFadeKeepsTheIncomingScenesPicturesDecodingUntilItTurns) {
 
 TEST_F(DecodeAhead, APictureBrokenPastItsHeaderIsLoggedWhenTakenInAndShowsAsThePlaceholder) {
     writeFile("cut.png", pngHeader(8, 8));
-    Engine& engine = start({100, 100});
+    EngineLoop& engine = start({100, 100});
     engine.runWithScene(Scene::create("Probe"));
     Sprite* sprite = nullptr;
     int linesAtLoad = -1;
@@ -174,7 +174,7 @@ TEST_F(DecodeAhead, APictureBrokenPastItsHeaderIsLoggedWhenTakenInAndShowsAsTheP
 
 TEST_F(DecodeAhead, DrawingAPictureStillDecodingWaitsForIt) {
     writePicture("a.png", testing::gradientImage(20, 10));
-    Engine& engine = start({100, 100});
+    EngineLoop& engine = start({100, 100});
     engine.runWithScene(Scene::create("Probe"));
     std::unique_ptr<RenderTarget> target = RenderTarget::create(20, 10);
     inNextFrame([&] {   // as a painting scene takes a snapshot while it is built
@@ -202,7 +202,7 @@ TEST_F(DecodeAhead, AFileNoWorkerStartedBeforeTheDecoderWentIsDecodedByWhoeverWa
 
 // What a player sees, frame by frame, through a fade from one scene to another whose
 // pictures are loaded as it is built, with the engine's picture decoding threads given.
-std::vector<std::vector<std::uint8_t>> playThroughAFade(Engine& engine) {
+std::vector<std::vector<std::uint8_t>> playThroughAFade(EngineLoop& engine) {
     auto first = Scene::create("First");
     first->addChild(Sprite::create("a.png"))->setPosition(30, 30);
     engine.runWithScene(std::move(first));

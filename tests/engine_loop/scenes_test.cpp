@@ -399,7 +399,7 @@ TEST_F(SceneTest, ZeroDescFieldsMeanDefaultsAndThereIsOneEngineAtATime) {
     EXPECT_EQ(engine->random().next(), reference.next());
     EXPECT_EQ(engine->audio().playEffect("a.mp3"), 1u) << "silent audio hands out ids from 1";
     EXPECT_TRUE(engine->host().callStaticVoid("org/wedding/App", "openURL", "()V"));
-    EXPECT_THROW(Engine second{EngineDesc{}}, std::logic_error);
+    EXPECT_THROW(EngineLoop second{EngineDesc{}}, std::logic_error);
 
     engine.reset();
     EXPECT_FALSE(Engine::exists());

@@ -111,7 +111,7 @@ GameHarness::GameHarness(HarnessOptions options) {
     }
     desc.trace = [this](const std::string& line) { recorded_.trace.push_back(line); };
     desc.drawOnDemandOnly = true;
-    engine_ = std::make_unique<kite::Engine>(std::move(desc));
+    engine_ = std::make_unique<kite::EngineLoop>(std::move(desc));
 }
 
 GameHarness::~GameHarness() = default;

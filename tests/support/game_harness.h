@@ -9,7 +9,7 @@
 //     EXPECT_TRUE(game.logged("pos[0]=Vec2(441.00,250.00);"));
 #pragma once
 
-#include "kite.h"
+#include "kite_platform.h"
 
 #include <map>
 #include <memory>
@@ -39,7 +39,7 @@ public:
     explicit GameHarness(HarnessOptions options = {});
     ~GameHarness();
 
-    kite::Engine& engine() { return *engine_; }
+    kite::EngineLoop& engine() { return *engine_; }
     Recorded& recorded() { return recorded_; }
 
     // Fresh globals, the native entry point, then start-up.
@@ -66,7 +66,7 @@ public:
 
 private:
     Recorded recorded_;
-    std::unique_ptr<kite::Engine> engine_;
+    std::unique_ptr<kite::EngineLoop> engine_;
 };
 
 } // namespace testing_support
