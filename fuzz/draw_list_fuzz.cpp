@@ -1,7 +1,7 @@
 // The draw-list reader on any text: a list it accepts plays through the software renderer
 // without trouble, whatever numbers its quads hold.
 #include "fuzz_check.h"
-#include "kite.h"
+#include "kite_platform.h"
 #include "draw/draw_list.h"
 #include "draw/texture_cache.h"
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     desc.windowPixels = {16, 16};
     desc.assetsDir = "/nonexistent";
     desc.log = kite::createSilentLogDriver();
-    kite::Engine engine(std::move(desc));
+    kite::EngineLoop engine(std::move(desc));
     kite::DrawListPlayer player(list, engine.textures());
     auto renderer = kite::createSoftwareRenderer();
     player.play(*renderer, 0, list.ops.size());
