@@ -243,7 +243,7 @@
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => { if (text) status.textContent = text.replace(/\.\.\./, '…'); },
+    setStatus: (text) => { if (text) (status.querySelector(".what") || status).textContent = text.replace(/\.\.\./, "…"); },
     preRun: [() => { resize(); }],
     postRun: [() => {
       running = true;
