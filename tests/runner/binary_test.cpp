@@ -1,11 +1,13 @@
 // The `wedding` executable in headless mode: a bad script or command line exits 2 with one
-// message and runs nothing; a good script exits 0 and writes its trace file.
+// message and runs nothing; a good script exits 0 and writes its trace file; --levels lists
+// the level table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -165,6 +167,29 @@ TEST_F(WeddingBinary, GoodScriptExitsZeroWithItsTrace) {
     const std::string script = file("good.txt", "# the title screen settles\nwait 0.5\ndump\n");
     EXPECT_EQ(run("--headless --script '" + script + "'"), 0) << err_;
     EXPECT_NE(out_.find(" node Scene "), std::string::npos) << "the trace goes to standard output:\n" << out_;
+}
+
+// The level list the scripts read: one "number card next" line a level, numbered from 1 in
+// order, each next a listed level.
+TEST_F(WeddingBinary, LevelsListsTheLevelTableForTheScripts) {
+    ASSERT_EQ(run("--levels"), 0);
+    EXPECT_EQ(err_, "");
+    std::istringstream lines(out_);
+    std::string line;
+    std::vector<int> nexts;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        int number = 0, next = 0;
+        std::string card, more;
+        ASSERT_TRUE(words >> number >> card >> next) << line;
+        EXPECT_FALSE(words >> more) << line;
+        EXPECT_EQ(number, ++count) << line;
+        EXPECT_EQ(card.substr(card.size() - 4), ".png") << line;
+        nexts.push_back(next);
+    }
+    EXPECT_EQ(count, 11);
+    for (int next : nexts) EXPECT_TRUE(next >= 1 && next <= count) << next;
 }
 
 } // namespace
