@@ -89,7 +89,7 @@ std::string sceneRoad(int level, const std::string& shotPrefix) {
     s << "down 394 110\n";
     for (size_t i = 0; i + 1 < std::size(corners); ++i) {
         for (int k = 1; k <= 16; ++k) {
-            const float f = k / 16.0f;
+            const float f = static_cast<float>(k) / 16.0f;
             s << "move " << corners[i][0] + (corners[i + 1][0] - corners[i][0]) * f << ' '
               << corners[i][1] + (corners[i + 1][1] - corners[i][1]) * f << '\n';
         }

@@ -29,7 +29,7 @@ std::shared_ptr<Texture> softDot() {
         const float r = kDotSize * 0.5f;
         for (int y = 0; y < kDotSize; ++y) {
             for (int x = 0; x < kDotSize; ++x) {
-                const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
                 const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
                 const auto v = static_cast<std::uint8_t>(std::lround(a * a * (3 - 2 * a) * 255));
                 std::uint8_t* p = img.at(x, y);
@@ -126,7 +126,7 @@ void ParticleSystem::update(float dt) {
     if (!active_) return;
 
     const float rate = def_.emissionRate > 0.0f ? def_.emissionRate
-                       : def_.lifespan > 0.0f  ? def_.maxParticles / def_.lifespan
+                       : def_.lifespan > 0.0f  ? static_cast<float>(def_.maxParticles) / def_.lifespan
                                                : static_cast<float>(def_.maxParticles);
     emitCarry_ += rate * dt;
     while (emitCarry_ >= 1.0f && particleCount() < def_.maxParticles) {
