@@ -4,18 +4,22 @@
 // it as Module.kite.
 //
 // Page options, in the address's query: trace=1 writes the engine trace to the console,
-// seed=N fixes the random numbers, banner=1 shows a stand-in banner and reports it.
+// seed=N fixes the random numbers, banner=1 shows a stand-in banner and reports it,
+// renderer=webgl|webgl1|software asks for a renderer (WebGL where there is one otherwise).
 'use strict';
 
 (function () {
   const query = new URLSearchParams(window.location.search);
   const canvas = document.getElementById('game');
-  const context = canvas.getContext('2d');
+  let context = null;                // the software frame's 2D context, made when first needed
   const status = document.getElementById('status');
   const banner = document.getElementById('banner');
   const kBackKey = 6;
   const kMouseFinger = 0;           // touches are numbered from 1
-  const kLongestSide = 1024;        // the software frame's cap, whatever the screen's pixels
+  // The canvas's backing store is its size in device pixels, its longer side at most this
+  // (WebGL); a frame drawn in software is kept smaller, to be drawn within a display frame.
+  const kLongestSide = {webgl: 2560, software: 1024};
+  let longestSide = kLongestSide.webgl;
   const kSettingsKey = 'wedding/settings';
   let running = false;
   let bannerShare = 0;              // the part of the height the banner takes
@@ -25,7 +29,7 @@
     const width = window.innerWidth, height = Math.round(window.innerHeight * (1 - bannerShare));
     canvas.style.height = height + 'px';
     banner.style.height = (window.innerHeight - height) + 'px';
-    const scale = Math.min(window.devicePixelRatio || 1, kLongestSide / Math.max(width, height));
+    const scale = Math.min(window.devicePixelRatio || 1, longestSide / Math.max(width, height));
     return [Math.max(1, Math.round(width * scale)), Math.max(1, Math.round(height * scale))];
   }
 
@@ -100,7 +104,11 @@
     }, 250);
   });
 
+  // Hidden, the page makes no sound at all: the context is suspended (the game also mutes
+  // itself), and resumed when the page is shown again once the player has touched it.
   document.addEventListener('visibilitychange', () => {
+    if (audio && document.hidden) audio.suspend();
+    else if (audio && touched) audio.resume();
     if (running) Module._kite_page_visible(document.hidden ? 0 : 1);
   });
 
@@ -127,10 +135,13 @@
     return audio;
   }
 
-  // Browsers start sound only after the player has touched the page.
+  // Browsers start sound only after the player has touched the page (phones start the
+  // context suspended, and may interrupt it later): every touch resumes it.
+  let touched = false;
   function unlockAudio() {
+    touched = true;
     const context = audioContext();
-    if (context && context.state === 'suspended') context.resume();
+    if (context && context.state !== 'running' && !document.hidden) context.resume();
   }
 
   function start(path, loop, rate, into) {
@@ -238,6 +249,7 @@
   const args = [];
   if (query.get('trace') === '1') args.push('--trace');
   if (/^[0-9]+$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
+  if (['webgl', 'webgl1', 'software'].includes(query.get('renderer'))) args.push('--renderer', query.get('renderer'));
 
   window.Module = {
     arguments: args,
@@ -253,9 +265,20 @@
     }],
     kite: {
       canvasSize: () => [canvas.width, canvas.height],
-      present(pixels, width, height) {
+      // The game says what draws before it asks the canvas's size.
+      rendererChosen(name) {
+        longestSide = name === 'software' ? kLongestSide.software : kLongestSide.webgl;
+        resize();
+      },
+      // A software frame: the rectangles [x0, y0, x1, y1, ...] that changed, or all of it.
+      present(pixels, width, height, rects) {
         if (canvas.width !== width || canvas.height !== height) return;   // a resize is on its way
-        context.putImageData(new ImageData(pixels, width, height), 0, 0);
+        context = context || canvas.getContext('2d', {alpha: false});
+        const image = new ImageData(pixels, width, height);
+        if (rects.length === 0) context.putImageData(image, 0, 0);
+        for (let i = 0; i + 3 < rects.length; i += 4) {
+          context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+        }
       },
       ended(code) {
         running = false;

@@ -1,6 +1,7 @@
 // The game in a web page: the page's script (host.js) starts it with the page's options as
-// arguments, `--trace` (trace lines on the console) and `--seed N`, and reports the host's
-// banner through callScaleMyView, as the Android host's native method does.
+// arguments, `--trace` (trace lines on the console), `--seed N` and `--renderer webgl|
+// webgl1|software`, and reports the host's banner through callScaleMyView, as the Android
+// host's native method does.
 #include "app/game_application.h"
 #include "common/bridge_class.h"
 #include "web/page.h"
@@ -17,6 +18,11 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--trace") {
             options.traceToConsole = true;
+        } else if (arg == "--renderer" && i + 1 < argc) {
+            const std::string_view value = argv[++i];
+            if (value == "webgl") options.renderer = kite::PageRenderer::WebGl;
+            if (value == "webgl1") options.renderer = kite::PageRenderer::WebGl1;
+            if (value == "software") options.renderer = kite::PageRenderer::Software;
         } else if (arg == "--seed" && i + 1 < argc) {
             const std::string_view value = argv[++i];
             std::uint32_t seed = 0;

@@ -3,6 +3,8 @@
 // (premultiplied colour throughout, as in memory).
 #include "sdl/gpu_renderer.h"
 
+#include "draw/held_drawing.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -75,7 +77,7 @@ public:
         Open& open = open_.back();
         if (!open.drawn && !open.holding) open.holding = true;
         if (open.holding) {
-            open.held.push_back({true, c, {}, 0, 0});
+            open.held.push_back(HeldOp::clearing(c));
             return;
         }
         drawClear(c);
@@ -86,8 +88,7 @@ public:
         if (open_.empty() || drawsNothing(q)) return;
         Open& open = open_.back();
         if (open.holding) {
-            open.held.push_back({false, {}, q, q.texture ? q.texture->identity.id() : 0,
-                                 q.texture ? q.texture->revision : 0});
+            open.held.push_back(HeldOp::drawing(q));
             return;
         }
         drawNow(q);
@@ -116,26 +117,11 @@ public:
     size_t heldTextures() const { return textures_.size(); }
 
 private:
-    struct HeldOp {
-        bool clear = false;
-        Color4B color;
-        Quad quad;               // its picture pointer may be gone by the next frame: not compared
-        std::uint64_t picture = 0;   // the quad's picture's identity
-        unsigned revision = 0;   // of the quad's picture
-        bool operator==(const HeldOp& o) const {
-            if (clear != o.clear || !(color == o.color) || picture != o.picture || revision != o.revision)
-                return false;
-            const Quad &a = quad, &b = o.quad;
-            for (int i = 0; i < 4; ++i)
-                if (!(a.corners[i] == b.corners[i]) || !(a.uv[i] == b.uv[i])) return false;
-            return a.color == b.color && a.blend == b.blend;
-        }
-    };
     struct Open {
         Texture* surface = nullptr;
         bool holding = false;
         bool drawn = false;
-        std::vector<HeldOp> held;
+        HeldDrawing held;
     };
 
     void replay(Open& open) {
@@ -206,7 +192,7 @@ private:
         bool target = false;       // a surface: the GPU holds its pixels
         unsigned revision = ~0u;   // of the pixels uploaded or drawn
         int width = 0, height = 0;
-        std::vector<HeldOp> lastDrawing;   // a held surface's last drawing
+        HeldDrawing lastDrawing;   // a held surface's last drawing
     };
 
     SDL_Texture* make(Held& held, const Image& img, int access) {

@@ -1,56 +1,119 @@
 // The page's frame loop and the entry points of its script: touches, keys, visibility and
 // size come in as the script reports them; each display frame runs one engine frame and
-// shows the software frame on the canvas.
+// draws it on the canvas: with WebGL straight onto it, or in software and copied where it
+// changed. A frame that changed nothing touches the canvas not at all.
 #include "web/page.h"
 
 #include "platform/engine_loop.h"
 #include "web/drivers.h"
+#include "web/webgl_renderer.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kite {
 namespace {
 
 constexpr float kLongestStep = 0.1f;   // a stalled frame (a hidden tab) never jumps further
+// After this many frames that changed nothing the page stops asking the browser for display
+// frames and runs the game on a timer of the game's rate instead, which costs the browser
+// far less; a frame that changes something, or the player's input, brings them back.
+constexpr int kFramesToRest = 10;
 
 EM_JS(void, jsCanvasSize, (int* width, int* height), {
     var size = Module.kite.canvasSize();
     HEAP32[width >> 2] = size[0];
     HEAP32[height >> 2] = size[1];
 });
-EM_JS(void, jsPresent, (const unsigned char* pixels, int width, int height), {
-    Module.kite.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+// `rects` holds `count` rectangles x0 y0 x1 y1 to copy; none: the whole frame.
+EM_JS(void, jsPresent, (const unsigned char* pixels, int width, int height, const int* rects, int count), {
+    Module.kite.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height,
+                        Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4)));
 });
+EM_JS(void, jsRendererChosen, (const char* name), { Module.kite.rendererChosen(UTF8ToString(name)); });
 EM_JS(void, jsEnded, (int status), { Module.kite.ended(status); });
 
 // The one running page: the script's calls have no other way to it.
 struct Page {
     std::unique_ptr<EngineLoop> engine;
-    std::vector<unsigned char> shown;   // the frame as the canvas takes it: opaque RGBA
+    bool onGpu = false;                 // WebGL draws straight onto the canvas
+    std::vector<unsigned char> shown;   // a software frame as the canvas takes it: opaque RGBA
+    unsigned shownRevision = 0;
+    bool shownOnce = false;
+    std::vector<int> rects;
     double lastFrame = -1.0;
     bool background = false;
+    unsigned frameRevision = 0;         // of the frame last drawn
+    int stillFrames = 0;                // drawn in a row without a change
+    bool resting = false;               // on the timer rather than display frames
 };
 
 Page* runningPage = nullptr;
 
-// Premultiplied colour over black is the colour itself: the canvas gets it opaque.
-void present(Page& page, const Image& frame) {
-    if (frame.empty()) return;
-    const size_t bytes = frame.pixels.size();
+// Copies a software frame to the canvas: nothing when it is the one shown, only what
+// changed when it is the next one. Premultiplied colour over black is the colour itself:
+// the canvas gets it opaque.
+void present(Page& page, const Texture& frame) {
+    const Image& image = frame.image;
+    if (image.empty() || (page.shownOnce && frame.revision == page.shownRevision)) return;
+    const size_t bytes = image.pixels.size();
+    const bool whole = !page.shownOnce || page.shown.size() != bytes || frame.revision != page.shownRevision + 1 ||
+                       frame.changed.empty();
     page.shown.resize(bytes);
-    const unsigned char* from = frame.pixels.data();
-    unsigned char* to = page.shown.data();
-    for (size_t i = 0; i < bytes; i += 4) {
-        to[i] = from[i];
-        to[i + 1] = from[i + 1];
-        to[i + 2] = from[i + 2];
-        to[i + 3] = 255;
+    page.shownOnce = true;
+    page.shownRevision = frame.revision;
+    page.rects.clear();
+    const auto copy = [&](const PixelRect& r) {
+        for (int y = r.y0; y < r.y1; ++y) {
+            const unsigned char* from = image.at(r.x0, y);
+            unsigned char* to = page.shown.data() + (from - image.pixels.data());
+            for (int x = r.x0; x < r.x1; ++x, from += 4, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = 255;
+            }
+        }
+    };
+    if (whole) {
+        copy({0, 0, image.width, image.height});
+    } else {
+        for (const PixelRect& r : frame.changed) {
+            copy(r);
+            page.rects.insert(page.rects.end(), {r.x0, r.y0, r.x1, r.y1});
+        }
     }
-    jsPresent(to, frame.width, frame.height);
+    jsPresent(page.shown.data(), image.width, image.height, page.rects.data(),
+              static_cast<int>(page.rects.size() / 4));
+}
+
+// WebGL unless the software renderer is asked for or no context can be had.
+std::unique_ptr<Renderer> pageRenderer(PageRenderer wanted) {
+    std::unique_ptr<Renderer> gl;
+    if (wanted != PageRenderer::Software)
+        gl = createWebGlRenderer({.canvas = "#game", .newestVersion = wanted == PageRenderer::WebGl1 ? 1 : 2});
+    if (gl) {
+        const std::string name = "webgl" + std::to_string(webGlVersion(*gl));
+        consoleLine("renderer: " + name);
+        jsRendererChosen(name.c_str());
+        return gl;
+    }
+    if (wanted == PageRenderer::WebGl || wanted == PageRenderer::WebGl1)
+        consoleLine("wedding: no WebGL context could be had; drawing in software");
+    consoleLine("renderer: software");
+    jsRendererChosen("software");
+    return createSoftwareRenderer();
+}
+
+void wake(Page& page) {
+    page.stillFrames = 0;
+    if (!page.resting) return;
+    page.resting = false;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 void runFrame(void*) {
@@ -68,7 +131,16 @@ void runFrame(void*) {
         jsEnded(engine.exitStatus());
         return;
     }
-    if (!page.background) present(page, engine.drawFrame().image);
+    if (page.background) return;
+    const Texture& frame = engine.drawFrame();
+    if (!page.onGpu) present(page, frame);
+    if (frame.revision != page.frameRevision) {
+        page.frameRevision = frame.revision;
+        wake(page);
+    } else if (++page.stillFrames >= kFramesToRest && !page.resting) {
+        page.resting = true;
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(1000 * interval));
+    }
 }
 
 Size canvasSize() {
@@ -84,7 +156,9 @@ void startPage(const PageOptions& options, const PageApplicationFactory& makeApp
     runningPage = &page;
 
     EngineDesc desc;
-    desc.windowPixels = canvasSize();
+    desc.renderer = pageRenderer(options.renderer);
+    page.onGpu = webGlVersion(*desc.renderer) > 0;
+    desc.windowPixels = canvasSize();   // its pixels follow the renderer chosen
     desc.assetsDir = options.assetsDir;
     desc.seed = options.seed;
     desc.audio = createWebAudioDriver();
@@ -94,6 +168,7 @@ void startPage(const PageOptions& options, const PageApplicationFactory& makeApp
     if (options.traceToConsole) desc.trace = [](const std::string& line) { consoleLine("trace " + line); };
     desc.drawOnDemandOnly = true;
     page.engine = std::make_unique<EngineLoop>(std::move(desc));
+    drawOnCanvas(page.engine->renderer(), page.engine->lastFrame());
     page.engine->launch(makeApp());
     emscripten_set_main_loop_arg(runFrame, nullptr, 0, 0);
 }
@@ -115,6 +190,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void kite_page_touch(int phase, int id, float x, float y) {
     kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr || phase < 0 || phase > 3) return;
+    kite::wake(*kite::runningPage);
     kite::InputEvent event;
     event.type = kite::InputEvent::Type::Touch;
     event.phase = static_cast<kite::TouchPhase>(phase);
@@ -126,6 +202,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_touch(int phase, int id, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void kite_page_key(int keyCode) {
     kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr) return;
+    kite::wake(*kite::runningPage);
     kite::InputEvent event;
     event.type = kite::InputEvent::Type::KeyReleased;
     event.keyCode = keyCode;
@@ -141,6 +218,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_visible(int visible) {
         engine->enterBackground();
     } else if (visible && page.background) {
         page.background = false;
+        kite::wake(page);
         page.lastFrame = -1.0;   // the time spent hidden is not played
         engine->enterForeground();
     }
@@ -149,6 +227,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_visible(int visible) {
 EMSCRIPTEN_KEEPALIVE void kite_page_resize(int width, int height) {
     kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr || width < 1 || height < 1) return;
+    kite::wake(*kite::runningPage);
     const kite::Size pixels{static_cast<float>(width), static_cast<float>(height)};
     engine->setWindowSize(pixels);
     if (engine->view()) engine->view()->setWindowSize(pixels);

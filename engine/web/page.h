@@ -1,8 +1,9 @@
 // The browser platform: runs an Application in a web page, the way a phone would run it.
 // The page's script (web/host.js) owns the canvas and the page's events and hands them in
-// through the functions below; the engine's software frame is drawn on the canvas at its
-// pixel size, sound plays through Web Audio, settings live in the browser's storage and
-// the host calls are answered by the page's script. Use from main:
+// through the functions below; the frame is drawn on the canvas with WebGL (the software
+// renderer where the browser gives no WebGL context), sound plays through Web Audio,
+// settings live in the browser's storage and the host calls are answered by the page's
+// script. Use from main:
 //
 //     kite::PageOptions options;
 //     options.traceToConsole = true;            // trace lines go to the console
@@ -19,11 +20,16 @@
 
 namespace kite {
 
+// What draws the page: WebGL where the browser gives a context, else the software
+// renderer; or one of them asked for (WebGL asked for and refused still falls back).
+enum class PageRenderer { Any, WebGl, WebGl1, Software };
+
 struct PageOptions {
     std::string assetsDir = "/assets";               // where the page's preloaded pack lies
     std::string settingsKey = "wedding/settings";    // the browser storage entry
     std::uint32_t seed = 0;                          // zero: the engine's default seed
     bool traceToConsole = false;                     // "trace <line>" on the console
+    PageRenderer renderer = PageRenderer::Any;
 };
 
 using PageApplicationFactory = std::function<Application&()>;

@@ -1,0 +1,42 @@
+// A surface's drawing held from its clear to its end, as a GPU renderer keeps it: the
+// frame is drawn only when its operations differ from its last drawing, so an unchanged
+// frame costs the GPU nothing. Pictures are compared by identity and revision, since a
+// quad's picture pointer may be gone by the next frame.
+#pragma once
+
+#include "core/renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kite {
+
+struct HeldOp {
+    bool clear = false;
+    Color4B color;               // a clear's colour
+    Quad quad;                   // a quad's
+    std::uint64_t picture = 0;   // the quad's picture's identity (0: solid colour)
+    unsigned revision = 0;       // of the quad's picture
+
+    static HeldOp clearing(Color4B c) { return {true, c, {}, 0, 0}; }
+    static HeldOp drawing(const Quad& q) {
+        return {false, {}, q, q.texture ? q.texture->identity.id() : 0, q.texture ? q.texture->revision : 0};
+    }
+    bool operator==(const HeldOp& o) const {
+        if (clear != o.clear || !(color == o.color) || picture != o.picture || revision != o.revision) return false;
+        const Quad &a = quad, &b = o.quad;
+        for (int i = 0; i < 4; ++i)
+            if (!(a.corners[i] == b.corners[i]) || !(a.uv[i] == b.uv[i])) return false;
+        return a.color == b.color && a.blend == b.blend;
+    }
+};
+
+using HeldDrawing = std::vector<HeldOp>;
+
+// The pixels of a `width` x `height` surface that drawing `now` instead of `before` may
+// change: the boxes of the operations between the two drawings' common beginning and
+// common end (one sprite that changes leaves the rest of the frame alone). Empty when the
+// drawings are equal.
+PixelRect changedArea(const HeldDrawing& before, const HeldDrawing& now, int width, int height);
+
+} // namespace kite

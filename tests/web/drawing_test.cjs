@@ -1,0 +1,232 @@
+// How the page draws, in Debian's headless chromium (WebGL through its built-in software
+// GL): on each device shape below the canvas's backing store holds the device's pixels (its
+// longer side capped), the renderer is the one expected (WebGL 2, WebGL 1 when asked for,
+// software when asked for or when the browser refuses WebGL), and the frame shows the game.
+// On the phone the game is played into a level, where at rest the page must touch neither
+// the GL context nor the canvas and keep its main thread nearly idle; there too the sound
+// starts on the first touch and is suspended while the page is hidden.
+//
+//   node drawing_test.cjs --page PAGE_DIR --out DIR
+'use strict';
+
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const {chromium} = require('playwright-core');
+const {serve} = require('../../web/serve.cjs');
+const {readPng} = require('./png.cjs');
+
+const kChromium = '/usr/bin/chromium';
+const kPatience = 60000;
+const kLongestBacking = 2560;      // the canvas's longer side with WebGL
+const kLongestSoftware = 1024;     // and with the software renderer
+const kIdleBusyShare = 0.03;       // of the main thread, at rest in a level
+// Places in the game's design space (768 x 1024, origin at the bottom left).
+const kPlay = {x: 352.8, y: 330};
+const kFirstLevel = {x: 314.4, y: 518};
+
+const kDevices = [
+  {name: 'phone', viewport: {width: 390, height: 844}, scale: 3, mobile: true, renderer: 'webgl2', playsALevel: true},
+  {name: 'tablet', viewport: {width: 1024, height: 1366}, scale: 2, mobile: true, renderer: 'webgl2'},
+  {name: 'phone-webgl1', viewport: {width: 390, height: 844}, scale: 3, mobile: true, query: 'renderer=webgl1',
+   renderer: 'webgl1'},
+  {name: 'phone-software', viewport: {width: 390, height: 844}, scale: 3, mobile: true, query: 'renderer=software',
+   renderer: 'software'},
+  {name: 'phone-refusing-webgl', viewport: {width: 390, height: 844}, scale: 3, mobile: true, refuseWebGl: true,
+   renderer: 'software', playsALevel: true},
+];
+
+function options() {
+  const argv = process.argv.slice(2), found = {};
+  for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const name of ['page', 'out']) assert(found[name], `--${name} is needed`);
+  return found;
+}
+
+async function until(what, test, timeout = kPatience) {
+  const end = Date.now() + timeout;
+  while (!(await test())) {
+    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Probes put in the page before its own script: the tasks that call on any WebGL context
+// are counted, and those of them that draw (clear or draw triangles), and so are the 2D
+// context's putImageData calls; the audio context is kept where the test sees it; and
+// (when asked) the browser refuses WebGL as one with WebGL switched off does.
+function probes(refuseWebGl) {
+  window.drawProbe = {glTasks: 0, drawingTasks: 0, puts: 0, audio: null};
+  let inTask = false, drewInTask = false;
+  for (const Context of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!Context) continue;
+    for (const name of Object.getOwnPropertyNames(Context.prototype)) {
+      const descriptor = Object.getOwnPropertyDescriptor(Context.prototype, name);
+      if (typeof descriptor.value !== 'function' || name === 'constructor') continue;
+      const call = descriptor.value;
+      const draws = name === 'clear' || name === 'drawElements';
+      Context.prototype[name] = function (...args) {
+        if (!inTask) {
+          inTask = true;
+          drewInTask = false;
+          window.drawProbe.glTasks += 1;
+          queueMicrotask(() => { inTask = false; });
+        }
+        if (draws && !drewInTask) {
+          drewInTask = true;
+          window.drawProbe.drawingTasks += 1;
+        }
+        return call.apply(this, args);
+      };
+    }
+  }
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.drawProbe.puts += 1;
+    return put.apply(this, args);
+  };
+  const resume = AudioContext.prototype.resume;
+  AudioContext.prototype.resume = function () {
+    window.drawProbe.audio = this;
+    return resume.apply(this);
+  };
+  if (refuseWebGl) {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+    };
+  }
+}
+
+// A place in the design space as CSS pixels of the page, through the game's screen on it.
+async function cssPoint(page, place) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('game').getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  return {x: box.left + place.x / 768 * box.width, y: box.top + (1024 - place.y) / 1024 * box.height};
+}
+
+// Taps `place` until the trace names `scene` (a tap before the buttons listen does nothing).
+async function tapInto(page, place, scene, sawScene) {
+  const end = Date.now() + kPatience;
+  const at = await cssPoint(page, place);
+  while (!sawScene(scene)) {
+    assert(Date.now() < end, scene + ' never came');
+    await page.touchscreen.tap(at.x, at.y);
+    await until(scene, () => sawScene(scene), 1500).catch(() => {});
+  }
+}
+
+// The main thread's busy share over `ms` of wall time, from chromium's own task metrics.
+async function busyShare(page, ms) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const taskSeconds = async () => {
+    const {metrics} = await session.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'TaskDuration').value;
+  };
+  const before = await taskSeconds(), start = Date.now();
+  await page.waitForTimeout(ms);
+  const busy = (await taskSeconds()) - before, seconds = (Date.now() - start) / 1000;
+  await session.detach();
+  return busy / seconds;
+}
+
+async function checkDevice(browser, address, device, out) {
+  const context = await browser.newContext({viewport: device.viewport, deviceScaleFactor: device.scale,
+                                            hasTouch: true, isMobile: device.mobile});
+  await context.addInitScript(probes, Boolean(device.refuseWebGl));
+  const page = await context.newPage();
+  const lines = [], failures = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => failures.push(String(error)));
+  const sawScene = (name) => lines.some((l) => l.startsWith('trace ') && l.split(' ')[2] === 'scene' &&
+                                               l.split(' ')[3] === name);
+  try {
+    await page.goto(`http://127.0.0.1:${address.port}/?trace=1${device.query ? '&' + device.query : ''}`);
+    await until('the main screen', () => sawScene('MainScreen') || failures.length);
+    assert.deepStrictEqual(failures, []);
+    assert(lines.includes('renderer: ' + device.renderer), `${device.name}: renderer ${device.renderer}`);
+
+    // The backing store: the canvas's CSS size times the device's pixel ratio, capped.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('game'), r = c.getBoundingClientRect();
+      return {width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height};
+    });
+    const cap = device.renderer === 'software' ? kLongestSoftware : kLongestBacking;
+    const scale = Math.min(device.scale, cap / Math.max(canvas.cssWidth, canvas.cssHeight));
+    console.log(`${device.name}: canvas ${canvas.width}x${canvas.height} backing for ` +
+                `${canvas.cssWidth}x${canvas.cssHeight} CSS pixels at ${device.scale}x, ${device.renderer}`);
+    assert(Math.abs(canvas.width - canvas.cssWidth * scale) <= 1 && Math.abs(canvas.height - canvas.cssHeight * scale) <= 1,
+           `${device.name}: the backing store is the device's pixels`);
+
+    await page.waitForTimeout(2500);   // the title's buttons come in
+    const shot = path.join(out, `${device.name}_main.png`);
+    await page.screenshot({path: shot});
+    const image = readPng(fs.readFileSync(shot));
+    let lit = 0;
+    for (let i = 0; i < image.rgba.length; i += 4) if (image.rgba[i] + image.rgba[i + 1] > 60) lit += 1;
+    assert(lit > image.rgba.length / 4 / 2, `${device.name}: the frame shows the title`);
+
+    if (!device.playsALevel) return;
+    await tapInto(page, kPlay, 'LevelScreen', sawScene);
+    await page.waitForTimeout(1500);
+    await tapInto(page, kFirstLevel, 'MenHaldi', sawScene);
+    await page.waitForTimeout(4000);   // the fade, the scene's entrance
+
+    // At rest the characters only blink now and then: the GL context is touched only to
+    // draw a frame that changed, and seldom; the main thread stays nearly idle.
+    const kRestSeconds = 4;
+    const before = await page.evaluate(() => ({...window.drawProbe, audio: null}));
+    const share = await busyShare(page, kRestSeconds * 1000);
+    const after = await page.evaluate(() => ({...window.drawProbe, audio: null}));
+    const glTasks = after.glTasks - before.glTasks, drawn = after.drawingTasks - before.drawingTasks;
+    const puts = after.puts - before.puts;
+    console.log(`${device.name}: at rest in a level the main thread is busy ${(share * 100).toFixed(2)} % of the ` +
+                `time; over ${kRestSeconds} s ${glTasks} tasks touched the GL context, ${drawn} of them drawing, ` +
+                `${puts} canvas copies`);
+    assert.strictEqual(glTasks, drawn, `${device.name}: the GL context touched only to draw`);
+    // Each blink closes and opens eyes: a few frames a second at most, of the 60 shown.
+    assert(drawn + puts <= 3 * kRestSeconds, `${device.name}: a still scene is not drawn again`);
+    assert(share <= kIdleBusyShare, `${device.name}: the main thread idle at rest`);
+    await page.screenshot({path: path.join(out, `${device.name}_level.png`)});
+
+    // The sound: running since the first touch, suspended while hidden, back when shown.
+    const audioState = () => page.evaluate(() => window.drawProbe.audio && window.drawProbe.audio.state);
+    await until('the sound running', async () => (await audioState()) === 'running', 5000);
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', {value, configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await until('the sound suspended', async () => (await audioState()) === 'suspended', 5000);
+    await setHidden(false);
+    await until('the sound back', async () => (await audioState()) === 'running', 5000);
+    assert.deepStrictEqual(failures, []);
+  } finally {
+    fs.writeFileSync(path.join(out, `${device.name}.log`), lines.join('\n') + '\n');
+    await context.close();
+  }
+}
+
+async function main() {
+  const args = options();
+  fs.rmSync(args.out, {recursive: true, force: true});
+  fs.mkdirSync(args.out, {recursive: true});
+  const server = serve({root: path.resolve(args.page), port: 0, lan: false});
+  await new Promise((resolve) => server.once('listening', resolve));
+  const browser = await chromium.launch({executablePath: kChromium, headless: true,
+                                         args: process.getuid() === 0 ? ['--no-sandbox'] : []});
+  try {
+    for (const device of kDevices) await checkDevice(browser, server.address(), device, args.out);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error && error.stack ? error.stack : String(error));
+  process.exit(1);
+});
