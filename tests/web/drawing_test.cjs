@@ -85,10 +85,12 @@ function probes(refuseWebGl) {
     window.drawProbe.puts += 1;
     return put.apply(this, args);
   };
-  const resume = AudioContext.prototype.resume;
-  AudioContext.prototype.resume = function () {
-    window.drawProbe.audio = this;
-    return resume.apply(this);
+  const Audio = window.AudioContext;
+  window.AudioContext = class extends Audio {
+    constructor(...args) {
+      super(...args);
+      window.drawProbe.audio = this;
+    }
   };
   if (refuseWebGl) {
     const getContext = HTMLCanvasElement.prototype.getContext;
