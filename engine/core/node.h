@@ -132,6 +132,11 @@ public:
     virtual void draw(DrawContext& ctx, const Affine& nodeToSurface);
     // What the runner's dump prints: a kind name and, for pictures, the file.
     virtual const char* kind() const { return "Node"; }
+    // An unlisted node (with its children) is drawn as any other but left out of what
+    // inspects the scene: the runner's dump and the monkey's sight. For a guide drawn for
+    // the player that holds none of the scene's state.
+    bool unlisted() const { return unlisted_; }
+    void setUnlisted(bool unlisted) { unlisted_ = unlisted; }
     virtual std::string pictureName() const { return {}; }
 
 protected:
@@ -163,6 +168,7 @@ private:
 
     bool running_ = false;
     bool wantsUpdate_ = false;
+    bool unlisted_ = false;
 };
 
 } // namespace kite

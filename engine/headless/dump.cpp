@@ -27,7 +27,8 @@ std::string word(const std::string& text) {
 
 void dumpNode(const Node& node, int level, Trace& trace) {
     trace.write("node", std::string(static_cast<size_t>(level) * 2, ' ') + describeNode(node));
-    for (const std::unique_ptr<Node>& child : node.children()) dumpNode(*child, level + 1, trace);
+    for (const std::unique_ptr<Node>& child : node.children())
+        if (!child->unlisted()) dumpNode(*child, level + 1, trace);
 }
 
 } // namespace

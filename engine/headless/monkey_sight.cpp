@@ -59,7 +59,7 @@ public:
     }
 
     void visit(const Node& node, bool isRoot) {
-        if (!shownAlone(node)) return;
+        if (!shownAlone(node) || node.unlisted()) return;
         if (!isRoot) addTarget(node);
         findPages(node);
         for (const auto& child : node.children()) visit(*child, false);

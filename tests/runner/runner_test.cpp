@@ -256,5 +256,26 @@ TEST(RunnerDump, NamesWithSpacesOrQuotesStayOneWord) {
     }
 }
 
+// A guide for the player drawn over the scene (unlisted) is left out of the dump with its
+// children; the nodes after it are still written.
+TEST(RunnerDump, UnlistedNodesAreLeftOutWithTheirChildren) {
+    auto root = Node::create();
+    root->addChild(Node::create())->setTag(1);
+    Node* guide = root->addChild(Node::create());
+    guide->setUnlisted(true);
+    guide->addChild(Node::create())->setTag(2);
+    root->addChild(Node::create())->setTag(3);
+    std::vector<std::string> lines;
+    Trace trace;
+    trace.attach([&](const std::string& line) { lines.push_back(line); });
+    dumpTree(*root, trace);
+    std::string tags;
+    for (const std::string& line : lines) {
+        const size_t from = line.find(" tag=") + 5;
+        tags += line.substr(from, line.find(' ', from) - from) + ",";
+    }
+    EXPECT_EQ(tags, "-1,1,3,");
+}
+
 } // namespace
 } // namespace kite::headless
