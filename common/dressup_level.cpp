@@ -18,6 +18,7 @@ void DressupLevel::buildPanels(DressupSpec spec) {
     CreateSidePanel();
     createMenuButton();
     createNextButton();
+    panels_->addHints(hint(), [this](int category) { return used_->marked(ToolId::at(category - 1)); });
 }
 
 void DressupLevel::CreateBottomPanel() { panels_->createCategoryPanel(); }

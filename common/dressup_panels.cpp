@@ -137,6 +137,31 @@ kite::Sprite* DressupPanels::thumbnail(int category, int item) const {
     return thumbnails_.at(static_cast<size_t>(category - 1)).at(static_cast<size_t>(item - 1));
 }
 
+void DressupPanels::addHints(HintHand& hand, std::function<bool(int category)> used) const {
+    if (!usable_) return;
+    const int categories = static_cast<int>(buttons_.size());
+    for (int c = 1; c <= categories; ++c) {
+        for (kite::Sprite* thumbnail : thumbnails_.at(static_cast<size_t>(c - 1)))
+            hand.add({.node = thumbnail,
+                      .live = [this, used, c] { return !categoryMode() && currentCategory_ == c && !used(c); }});
+    }
+    if (close_ != nullptr)
+        hand.add({.node = close_, .live = [this, used] { return !categoryMode() && used(currentCategory_); }});
+    const bool slides = spec_.categories.slides;
+    const auto categoriesOpen = [this, slides] { return !slides || categoryMode(); };
+    for (int c = 1; c <= categories; ++c)
+        hand.add({.node = buttons_.at(static_cast<size_t>(c - 1)),
+                  .live = [categoriesOpen, used, c] { return categoriesOpen() && !used(c); }});
+    const auto anyUnused = [used, categories] {
+        for (int c = 1; c <= categories; ++c)
+            if (!used(c)) return true;
+        return false;
+    };
+    for (kite::Sprite* arrow : {categoryNext_, categoryPrevious_})
+        if (arrow != nullptr)
+            hand.add({.node = arrow, .live = [categoriesOpen, anyUnused] { return categoriesOpen() && anyUnused(); }});
+}
+
 bool DressupPanels::categoryMode() const { return spec_.categories.slides && categoriesHome_; }
 
 void DressupPanels::slideLayer(kite::Node* layer, kite::Vec2 to, const Slide& slide, bool settle,

@@ -20,6 +20,8 @@
 // Numbers of categories, items, pages and slots count from 1; pages from 0.
 #pragma once
 
+#include "common/hint_hand.h"
+
 #include "common/pager.h"
 #include "kite.h"
 
@@ -125,6 +127,11 @@ public:
     // Runs for every thumbnail chosen, after its bounce has started.
     std::function<void(int category, int item)> onChoose;
 
+    // The hint hand's way through the panels, given which categories are `used`: a
+    // thumbnail of the open category not used yet, else the close button, else a category
+    // button not used yet (or the category arrow that leads to one).
+    void addHints(HintHand& hand, std::function<bool(int category)> used) const;
+
     // --- state and nodes, for the levels and their tests -------------------------------
     int currentCategory() const { return currentCategory_; }
     int itemPage() const { return itemPages_.page(); }
@@ -138,6 +145,7 @@ public:
     kite::Sprite* thumbnail(int category, int item) const;
     kite::Sprite* nextArrow() const { return nextArrow_; }
     kite::Sprite* previousArrow() const { return previousArrow_; }
+    kite::Sprite* closeButton() const { return close_; }
 
 private:
     kite::Sprite* makeSprite(kite::Node& parent, const PanelSprite& look);

@@ -5,8 +5,16 @@
 #include "common/game_common.h"
 #include "common/navigation.h"
 
+#include <algorithm>
+
 LevelFrame::LevelFrame(const SceneValues& values, const LevelChrome& chrome)
-    : SceneFrame(values), chrome_(chrome) {}
+    : SceneFrame(values), chrome_(chrome), hint_(*this, std::min(chrome.menu.depth, chrome.next.depth) - 1) {}
+
+void LevelFrame::onEnter() {
+    SceneFrame::onEnter();
+    // The first rest counts from when the level takes touches.
+    hint_.rest(values().registrationDelay);
+}
 
 kite::Sprite* LevelFrame::createMenuButton() {
     menuButton_ = createSprite(this, "setting_Menu.png",
@@ -23,6 +31,7 @@ kite::Sprite* LevelFrame::createNextButton() {
     } else {
         nextButton_->setScale(0.0f);
     }
+    hint_.addFirst({.node = nextButton_, .live = [this] { return nextRevealed_; }});
     return nextButton_;
 }
 

@@ -17,6 +17,7 @@
 //     revealNext();                                // when the level is done (once)
 #pragma once
 
+#include "common/hint_hand.h"
 #include "common/scene_frame.h"
 
 #include <optional>
@@ -110,6 +111,13 @@ public:
     // Shows the next button (and starts its pulse for GrowIn); true the first time only.
     bool revealNext();
 
+    // The hand that shows the next move after a rest (hint_hand.h): the level adds its
+    // hints in buildContent; the next button, once shown, comes before them.
+    HintHand& hint() { return hint_; }
+    const HintHand& hint() const { return hint_; }
+
+    void onEnter() override;
+
 protected:
     kite::Sprite* createMenuButton();
     kite::Sprite* createNextButton();
@@ -121,6 +129,7 @@ protected:
     bool touchButtons(kite::Vec2 point);
     // Carries out `exit` pressed on `button`.
     void leave(const LevelExit& exit, kite::Sprite* button);
+    void fingerSeen() override { hint_.touched(); }
 
 private:
     // Leaves for the exit's destination.
@@ -133,4 +142,5 @@ private:
     kite::Sprite* cameraButton_ = nullptr;
     bool nextRevealed_ = false;
     bool leaving_ = false;   // an exit has begun
+    HintHand hint_;
 };

@@ -38,20 +38,24 @@ void SceneFrame::setTouchRegister() {
     kite::EventDispatcher& events = kite::Engine::current().events();
     touchListener_ = events.addTouchListener(this);
     touchListener_->onBegan = [this](const kite::Touch& touch) {
+        fingerSeen();
         touchPoint_ = toLayerSpace(touch.location);
         touchDeclined_ = false;
         touchBegan(touch);
         return !touchDeclined_;
     };
     touchListener_->onMoved = [this](const kite::Touch& touch) {
+        fingerSeen();
         touchPoint_ = toLayerSpace(touch.location);
         touchMoved(touch);
     };
     touchListener_->onEnded = [this](const kite::Touch& touch) {
+        fingerSeen();
         touchPoint_ = toLayerSpace(touch.location);
         touchEnded(touch);
     };
     touchListener_->onCancelled = [this](const kite::Touch& touch) {
+        fingerSeen();
         touchPoint_ = toLayerSpace(touch.location);
         touchCancelled(touch);
     };

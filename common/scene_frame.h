@@ -110,6 +110,9 @@ protected:
     virtual void touchCancelled(const kite::Touch& touch);
     // Default: code 6 runs backKeyPressed(); other codes are ignored.
     virtual void keyReleased(int keyCode);
+    // Every touch event the listener takes (began, moved, ended, cancelled), before the
+    // operation above.
+    virtual void fingerSeen() {}
 
     // From touchBegan: this touch is not claimed, so no moved, ended or cancelled call
     // (and no touch-end log line) follows for it.

@@ -24,6 +24,10 @@ void GhodiView::buildContent() {
     createMenuButton();
     createCameraButton();
     createNextButton();
+    // The shower tools once they have slid in, else a rocket still standing.
+    for (const Tool t : {Tool::Flowers, Tool::Money})
+        hint().add({.node = toolNode(t), .live = [this, t] { return !used_->marked(t) && !toolNode(t)->busy(); }});
+    for (kite::Sprite* r : rockets_) hint().add({.node = r, .live = [r] { return !r->busy(); }});
 }
 
 // Each group moves in a short burst and rests for a pause drawn once for this visit.

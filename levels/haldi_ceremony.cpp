@@ -84,6 +84,7 @@ void HaldiCeremony::createLeaf() {
                 bowlLeaf_->setVisible(true);
             },
     });
+    hint().add({.node = bowl_});
 }
 
 void HaldiCeremony::touchBegan(const kite::Touch&) {

@@ -63,6 +63,7 @@ public:
     kite::Rect drawTexture(const kite::Touch& touch, kite::Vec2 offset);
 
     bool painting() const { return tools_->current() == HaldiTool::Leaf; }
+    kite::Sprite* bowl() const { return bowl_; }
 
 protected:
     void buildContent() override;

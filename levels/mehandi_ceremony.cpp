@@ -67,6 +67,24 @@ void MehandiCeremony::buildContent() {
 
     createMenuButton();
     createNextButton();
+    addHints();
+}
+
+void MehandiCeremony::addHints() {
+    const auto pickerOpen = [this] { return pickerLayer_->position().y == 0.0f; };
+    const auto done = [this](Tool t) { return completion_->marked(t); };
+    const auto next = [this, done](Tool t, Tool before) {
+        return !done(t) && done(before) && tools_->available(t);
+    };
+    hint().add({.node = tool(Tool::Cone).inHand,
+                .live = [=, this] { return pickerOpen() && designNumber_ != 0 && !done(Tool::Cone); }});
+    hint().add({.node = tool(Tool::Cone).icon, .live = [=] { return !pickerOpen() && !done(Tool::Cone); }});
+    hint().add({.node = tool(Tool::Shower).icon, .live = [=] { return next(Tool::Shower, Tool::Cone); }});
+    hint().add({.node = tool(Tool::Towel).icon, .live = [=] { return next(Tool::Towel, Tool::Shower); }});
+    hint().add({.node = tool(Tool::Dryer).icon, .live = [=] { return next(Tool::Dryer, Tool::Towel); }});
+    // The dryer waits on the panel's second page, the others on the first.
+    hint().add({.node = pageForwardArrow_, .live = [=] { return done(Tool::Towel) && !done(Tool::Dryer); }});
+    hint().add({.node = pageBackArrow_, .live = [=, this] { return panelPages_.atLast() && !done(Tool::Towel); }});
 }
 
 void MehandiCeremony::createPanel() {

@@ -95,6 +95,9 @@ public:
     ToolId currentTool() const { return tools_->current(); }
     bool levelDone() const { return completion_->complete(); }
     bool dryerDone() const { return completion_->marked(Tool::Dryer); }
+    kite::Sprite* toolIcon(Tool t) const { return toolNodes_[static_cast<size_t>(t)].icon; }
+    kite::Sprite* toolInHand(Tool t) const { return toolNodes_[static_cast<size_t>(t)].inHand; }
+    kite::Sprite* pageArrow(bool forward) const { return forward ? pageForwardArrow_ : pageBackArrow_; }
 
 protected:
     void buildContent() override;
@@ -114,6 +117,7 @@ private:
     void createPanel();
     void createPicker();
     void createTools();
+    void addHints();   // the next move: the cone, then each tool in its turn
 
     // The panel and the picker, mehandi_ceremony.cpp.
     void touchPanel(kite::Vec2 point);

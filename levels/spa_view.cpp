@@ -48,6 +48,12 @@ void SpaView::buildContent() {
 
     createMenuButton();
     createNextButton();
+    // The first tool that is unlocked and not used yet, else the arrow to the next page.
+    for (int t = 0; t < spa::kToolCount; ++t) {
+        const ToolId tool = static_cast<spa::SpaTool>(t);
+        hint().add({.node = icon(tool), .live = [this, tool] { return tools_->available(tool) && !steps_->marked(tool); }});
+    }
+    hint().add({.node = forwardArrow_, .live = [this] { return !steps_->complete(); }});
     setPanel();
 }
 

@@ -41,6 +41,8 @@ public:
     ToolId currentTool() const { return tools_->current(); }
     void reSetWhichTool() { tools_->letGo(); }
     bool checkWhichTool(ToolId tool) const { return currentTool() == tool; }
+    // The tool's icon in the panel.
+    kite::Sprite* icon(ToolId tool) const { return icons_.at(static_cast<size_t>(tool.index())); }
     void startEyeBlink();
     void stopEyeBlink(bool open);
     // Ends a tool's use: the tool in hand flies back to its icon.
@@ -91,7 +93,6 @@ private:
     void rubSound(const char* sound, float seconds);
     kite::ParticleSystem* effectOf(spa::SpaTool tool) const;
     kite::Sprite* inHand(ToolId tool) const { return inHand_.at(static_cast<size_t>(tool.index())); }
-    kite::Sprite* icon(ToolId tool) const { return icons_.at(static_cast<size_t>(tool.index())); }
     bool touchesFace(const kite::Rect& box) const;
     kite::Vec2 workingPoint(spa::SpaTool tool) const;
     bool stepDone(spa::SpaTool tool) const { return steps_->marked(tool); }

@@ -7,6 +7,8 @@
 #include "common/numbered_name.h"
 #include "common/shower.h"
 
+#include <utility>
+
 namespace {
 constexpr int kStageDepth = 2;
 constexpr int kCameraDepth = 8;
@@ -40,6 +42,15 @@ void StageProgram::buildContent() {
     createMenuButton();
     createCameraButton();
     createNextButton();
+    // Each tool not used yet, in the order of the programme.
+    const std::pair<Tool, kite::Sprite*> tools[] = {{Tool::Flowers, flowerTool_}, {Tool::Crackers, crackersTool_},
+                                                    {Tool::Camera, cameraTool_}, {Tool::FirstGarland, garlandTools_[0]},
+                                                    {Tool::SecondGarland, garlandTools_[1]}};
+    for (const auto& tool : tools) {
+        const Tool t = tool.first;
+        kite::Sprite* node = tool.second;
+        hint().add({.node = node, .live = [this, t, node] { return !used_->marked(t) && !node->busy(); }});
+    }
 }
 
 // The couple moves after a pause drawn once for this visit; the groom blinks with his own.

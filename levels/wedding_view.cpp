@@ -64,6 +64,15 @@ void WeddingView::buildContent() {
     setPanelItem(1);
     createMenuButton();
     createNextButton();
+    // The ritual's tool in the middle of the panel once it has stopped there, while no
+    // picture or close-up covers the scene.
+    for (int t = 0; t < kTools; ++t) {
+        const Tool ritual = static_cast<Tool>(t);
+        hint().add({.node = tool(ritual), .live = [this, ritual, t] {
+                        return panelPosition_ == t + 1 && !rituals_->marked(ritual) && !tool(ritual)->busy() &&
+                               !popPictureShowing() && popupLayer_->position() != kite::Vec2{0, 0};
+                    }});
+    }
 }
 
 void WeddingView::createCouple() {

@@ -7,6 +7,7 @@
 #include "common/bridge_class.h"
 #include "common/game_common.h"
 #include "headless/runner.h"
+#include "headless/session.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
 #include "script_text.h"
@@ -201,6 +202,33 @@ GameRun runLevel(SceneMaker maker, const std::string& script, const RunOptions& 
     LevelApp app(maker, options.tall);
     return collect(kite::headless::runScript(runnerOptions(script, options),
                                              [&app]() -> kite::Application& { return app; }));
+}
+
+struct LevelSession::Parts {
+    Parts(SceneMaker maker, const RunOptions& options)
+        : app(maker, options.tall), runner(runnerOptions("", options)),
+          session(runner, [this]() -> kite::Application& { return app; }) {}
+    LevelApp app;
+    kite::headless::RunnerOptions runner;
+    kite::headless::Session session;
+};
+
+LevelSession::LevelSession(SceneMaker maker, const RunOptions& options) {
+    resetGameGlobals();
+    parts_ = std::make_unique<Parts>(maker, options);
+}
+
+LevelSession::~LevelSession() = default;
+
+void LevelSession::play(const std::string& script) {
+    const kite::headless::ParsedScript parsed = kite::headless::parseScript(script);
+    ASSERT_FALSE(parsed.error) << parsed.error->describe();
+    for (const kite::headless::Command& command : parsed.commands) ASSERT_FALSE(parts_->session.play(command));
+}
+
+kite::Node* LevelSession::layer() const {
+    const kite::Scene* scene = parts_->session.engine().runningScene();
+    return scene == nullptr || scene->children().empty() ? nullptr : scene->children().front().get();
 }
 
 GameRun runGame(const std::string& script, const RunOptions& options) {

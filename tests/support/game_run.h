@@ -14,6 +14,7 @@
 #include "common/navigation.h"
 #include "kite.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,28 @@ struct RunOptions {
 
 // Runs `script` with `maker`'s scene as the first scene.
 GameRun runLevel(SceneMaker maker, const std::string& script, const RunOptions& options = {});
+// A level started directly and played a script at a time, for tests that look into its
+// nodes between the steps (also at what the dump leaves out, such as the hint hand).
+//
+//     LevelSession level(&Haldi::createScene);
+//     level.play("wait 6.5\n");
+//     const auto& frame = dynamic_cast<const LevelFrame&>(*level.layer());
+class LevelSession {
+public:
+    explicit LevelSession(SceneMaker maker, const RunOptions& options = {});
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    // Plays the script's commands; a script that does not read fails the test.
+    void play(const std::string& script);
+    kite::Node* layer() const;   // the running scene's layer
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
 // Runs `script` against the whole game from its start-up (the native entry point's
 // application, the banner report wired to the bridge).
 GameRun runGame(const std::string& script, const RunOptions& options = {});
