@@ -25,8 +25,10 @@ void GhodiView::buildContent() {
     createCameraButton();
     createNextButton();
     // The shower tools once they have slid in, else a rocket still standing.
-    for (const Tool t : {Tool::Flowers, Tool::Money})
-        hint().add({.node = toolNode(t), .live = [this, t] { return !used_->marked(t) && !toolNode(t)->busy(); }});
+    for (kite::Sprite* tool : {flowerTool_, moneyTool_}) {
+        const Tool t = tool == flowerTool_ ? Tool::Flowers : Tool::Money;
+        hint().add({.node = tool, .live = [this, t, tool] { return !used_->marked(t) && !tool->busy(); }});
+    }
     for (kite::Sprite* r : rockets_) hint().add({.node = r, .live = [r] { return !r->busy(); }});
 }
 

@@ -1,7 +1,7 @@
 // The hint hand through a henna level: the cone icon, the cone once the picker is in, each
 // washing tool in its turn, the panel's arrow to the dryer's page, the dryer, then the next
 // button.
-#include "henna_play.h"
+#include "plays/henna_play.h"
 #include "hint_check.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The hint hand over the levels: after a rest with no touch it points at what moves the
 // level on, at the start and after each phase; a touch sends it away and the next rest
 // brings it back; it leaves the dumps alone.
-#include "haldi_play.h"
+#include "plays/haldi_play.h"
 #include "hint_check.h"
 
 #include "common/dressup_level.h"
