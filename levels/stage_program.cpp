@@ -84,13 +84,13 @@ void StageProgram::touchBegan(const kite::Touch&) {
 // The four tools other than the garlands, first hit only.
 bool StageProgram::touchTools(kite::Vec2 point) {
     if (pressShowerTool(flowerTool_, point)) {
-        useTool(Tool::Flowers, flowerTool_);
         showers_.flowers->reset();
+        useTool(Tool::Flowers, flowerTool_);
         return true;
     }
     if (pressShowerTool(crackersTool_, point)) {
-        useTool(Tool::Crackers, crackersTool_);
         lightCrackers();
+        useTool(Tool::Crackers, crackersTool_);
         return true;
     }
     if (cameraTool_->boundingBox().contains(point) && !cameraInUse_->busy() &&

@@ -108,6 +108,33 @@ TEST(StageCompletion, EveryToolUsedCompletesOnceAndNextLeadsToTheRituals) {
     EXPECT_EQ(noGarland2.lastDump().only("setting_next.png").scale.x, 0);
 }
 
+// A shower tool used last starts its fall before the level's burst, as when it is used
+// earlier: the burst (and its random praise) follow the tool's own work.
+TEST(StageCompletion, TheLastShowerToolFallsBeforeTheLevelsBurst) {
+    const std::string flowers = tapAt(S::kFlowerToolPlace), crackers = tapAt(S::kCrackersToolPlace);
+    const std::string camera = tapAt(S::kCameraToolPlace) + waitFor(1.1f) + tapAt(S::kCameraTarget) + waitFor(3.1f);
+    const std::string garlands = tapAt(S::kGarlandToolPlaces[0]) + tapAt(S::kGarlandToolPlaces[1]) + waitFor(1.1f);
+    const struct {
+        const char* name;
+        std::string script;
+        const char* fall;   // the last tool's particle line
+    } cases[] = {
+        {"flowers last", crackers + camera + garlands + flowers, "flowerFall_Main1.plist"},
+        {"crackers last", flowers + camera + garlands + crackers, "Moeny3.plist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameRun run = playStage(c.script + waitFor(0.5f));
+        ASSERT_EQ(run.status, 0);
+        const int burst = run.find("particle", "PhaseCompleteParticle.plist");
+        ASSERT_GE(burst, 0);
+        int lastFall = -1;
+        for (int i = run.find("particle", c.fall); i >= 0; i = run.find("particle", c.fall, i + 1)) lastFall = i;
+        EXPECT_GE(lastFall, 0);
+        EXPECT_LT(lastFall, burst);
+    }
+}
+
 TEST(StageExits, ButtonsAndABackKeyWithoutBusyTest) {
     struct Case {
         const char* name;
