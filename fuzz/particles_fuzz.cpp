@@ -1,5 +1,5 @@
 // The particle definition reader on any text: a definition it accepts holds only numbers
-// within range, and a system made from it runs and draws for a second without trouble.
+// within range and a cost within the frame budget, and a system made from it runs and draws for a second without trouble.
 #include "fuzz_check.h"
 #include "kite_platform.h"
 
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return 0;
     }
     checkNumbers(*def);
+    fuzz::require(kite::particleFrameCost(*def) <= kite::kParticleFrameBudget * 1.0001, "a system over the frame budget");
     def->textureFile.clear();   // no file of this machine is read on a fuzzed name
 
     kite::EngineDesc desc;

@@ -9,7 +9,9 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -136,9 +138,37 @@ bool readValue(ParticleDef& def, const std::string& key, const tinyxml2::XMLElem
     return true;
 }
 
+// The largest side a particle of `def` can have, at birth or at death.
+double largestSide(const ParticleDef& def) {
+    const double start = std::fabs(def.startSize) + std::fabs(def.startSizeVariance);
+    const double finish = def.finishSize < 0 ? start : std::fabs(def.finishSize) + std::fabs(def.finishSizeVariance);
+    return std::max({start, finish, 1.0});   // a particle costs at least a unit however small
+}
+
+// Shrinks every size of `def` by one factor so that its cost fits the budget.
+void fitTheBudget(ParticleDef& def, std::string* clamped) {
+    const double cost = particleFrameCost(def);
+    if (cost <= kParticleFrameBudget) return;
+    const double side = largestSide(def);
+    const auto factor = static_cast<float>(std::sqrt(kParticleFrameBudget / def.maxParticles) / side);
+    for (float* size : {&def.startSize, &def.startSizeVariance, &def.finishSizeVariance}) *size *= factor;
+    if (def.finishSize >= 0) def.finishSize *= factor;
+    if (clamped) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%d particles of up to %.6g units cost %.3g a frame, over %.3g: sizes cut to %.3g",
+                      def.maxParticles, side, cost, kParticleFrameBudget, largestSide(def));
+        *clamped = line;
+    }
+}
+
 } // namespace
 
-std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string& error) {
+double particleFrameCost(const ParticleDef& def) {
+    const double side = largestSide(def);
+    return static_cast<double>(def.maxParticles) * side * side;
+}
+
+std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string& error, std::string* clamped) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
         error = std::string("not well-formed XML (line ") + std::to_string(doc.ErrorLineNum()) + ")";
@@ -170,6 +200,7 @@ std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string&
         e = value;
     }
     if (def.lifespan < 0) def.lifespan = 0;
+    fitTheBudget(def, clamped);
     return def;
 }
 
@@ -179,14 +210,16 @@ const std::optional<ParticleDef>& ParticleDefCache::load(const std::string& file
     if (const auto found = defs_.find(file); found != defs_.end()) return found->second;
     const std::string path =
         (file.empty() || file.front() == '/' || assetsDir_.empty()) ? file : assetsDir_ + "/" + file;
-    std::string text, error;
+    std::string text, error, clamped;
     std::optional<ParticleDef> def;
     if (const FileRead read = readWholeFile(path, kLargestDefinitionFile, text); read == FileRead::Missing)
         error = "missing file";
     else if (read != FileRead::Ok)
         error = describe(read);
     else
-        def = parseParticleDef(text, error);
+        def = parseParticleDef(text, error, &clamped);
+    if (!clamped.empty())
+        logTagged("kite", "particle definition %s: %s", quotedWord(file, kShownPath).c_str(), clamped.c_str());
     if (!def) logTagged("kite", "particle definition %s: %s", quotedWord(file, kShownPath).c_str(), error.c_str());
     return defs_.emplace(file, std::move(def)).first->second;
 }

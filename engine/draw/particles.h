@@ -41,8 +41,19 @@ struct ParticleDef {
 // Numbers in a definition lie within this of zero; a larger one makes the file malformed.
 inline constexpr double kLargestParticleValue = 1e6;
 
+// What one system may cost a frame: its most particles times the area of its largest, in
+// square units: two screens of the portrait design space (the pack's heaviest file costs
+// 0.6 of it).
+inline constexpr double kParticleFrameBudget = 2.0 * 768 * 1024;
+
+// The most a definition's system can cost a frame, in square units.
+double particleFrameCost(const ParticleDef& def);
+
 // Parses a definition; on failure returns nothing and sets `error` to a readable reason.
-std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string& error);
+// One that would cost more than the budget has its sizes shrunk to fit, and `clamped` (when
+// given) says so and by how much.
+std::optional<ParticleDef> parseParticleDef(const std::string& xml, std::string& error,
+                                            std::string* clamped = nullptr);
 
 // The definitions read from the assets folder (the engine owns one, Engine::particleDefs()).
 // Each file is read once; a missing or malformed one is logged once and stays nothing.

@@ -153,6 +153,61 @@ TEST_F(Particles, SameSeedSameParticles) {
     EXPECT_EQ(frameAfterHalfASecond(), first);
 }
 
+// A definition within the reader's limits whose particles each cover the screen many times
+// over: its sizes are cut to the frame budget with one log line, and a second of it drawn
+// at 60 frames finishes promptly (the suite's time-out catches a renderer left to fill
+// a thousand screens a frame).
+TEST_F(Particles, AHeavyDefinitionIsCutToTheFrameBudget) {
+    writeFile("heavy.plist", "<plist><dict><key>maxParticles</key><integer>1000</integer>"
+                             "<key>particleLifespan</key><real>100</real><key>emissionRate</key><real>100000</real>"
+                             "<key>startParticleSize</key><real>1000000</real>"
+                             "<key>finishParticleSize</key><real>1000000</real>"
+                             "<key>startColorAlpha</key><real>1</real><key>finishColorAlpha</key><real>1</real>"
+                             "</dict></plist>");
+    EngineLoop& engine = start({768, 1024});
+    auto scene = Scene::create("Heavy");
+    ParticleSystem* system = scene->addChild(ParticleSystem::create("heavy.plist"));
+    system->setPosition(384, 512);
+    engine.runWithScene(std::move(scene));
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.frame(1.0f / 60);
+        engine.drawFrame();
+    }
+    EXPECT_EQ(system->particleCount(), 1000);
+    EXPECT_EQ(logLinesContaining("particle definition \"heavy.plist\": 1000 particles of up to 1e+06 units"), 1);
+    EXPECT_EQ(logLinesContaining("sizes cut to 39.7"), 1) << (logLines_.empty() ? "" : logLines_.back());
+}
+
+TEST(ParticleBudget, CutsOnlyWhatCostsMoreThanTheBudget) {
+    const struct {
+        const char* name;
+        std::string keys;
+        double largestAfter;   // the largest side once read
+    } cases[] = {
+        {"the pack's heaviest (steam)", "<key>maxParticles</key><integer>80</integer>"
+                                         "<key>startParticleSize</key><real>70</real><key>startParticleSizeVariance</key><real>40</real>"
+                                         "<key>finishParticleSize</key><real>-1</real>", 110},
+        {"many tiny", "<key>maxParticles</key><integer>100000</integer>"
+                      "<key>startParticleSize</key><real>0.5</real><key>finishParticleSize</key><real>0.5</real>", 0.5},
+        {"one as large as the reader takes", "<key>maxParticles</key><integer>1</integer>"
+                                             "<key>startParticleSize</key><real>1000000</real>"
+                                             "<key>finishParticleSize</key><real>-1</real>", 1254.1},
+        {"large at death", "<key>maxParticles</key><integer>100</integer><key>startParticleSize</key><real>1</real>"
+                           "<key>finishParticleSize</key><real>5000</real><key>finishParticleSizeVariance</key><real>5000</real>",
+         125.4},
+    };
+    for (const auto& c : cases) {
+        std::string error, clamped;
+        const auto def = parseParticleDef("<plist><dict>" + c.keys + "</dict></plist>", error, &clamped);
+        ASSERT_TRUE(def) << c.name << ": " << error;
+        EXPECT_LE(particleFrameCost(*def), kParticleFrameBudget * 1.0001) << c.name;
+        const double side = std::max(def->startSize + def->startSizeVariance,
+                                     def->finishSize < 0 ? 0.0f : def->finishSize + def->finishSizeVariance);
+        EXPECT_NEAR(side, c.largestAfter, 0.1) << c.name;
+        EXPECT_EQ(clamped.empty(), side == c.largestAfter) << c.name << ": " << clamped;
+    }
+}
+
 struct BrokenFileCase {
     const char* name;
     std::optional<std::string> contents;   // nothing: no file
