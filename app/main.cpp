@@ -13,8 +13,12 @@
 #include "headless/runner.h"
 #include "sdl/window.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 
 namespace {
@@ -175,9 +179,24 @@ int runWindow(const CommandLine& args) {
     return kite::runWindow(options, []() -> kite::Application& { return appInit(); });
 }
 
-} // namespace
+// An exception no one catches (one thrown on a worker thread): the temporary settings go,
+// the reason is said, and the process ends with status 1 rather than an abort's core.
+[[noreturn]] void endUncaught() {
+    removeTemporarySettingsNow();
+    std::string why = "an unexpected error";
+    try {
+        if (const std::exception_ptr uncaught = std::current_exception()) std::rethrow_exception(uncaught);
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "wedding: cannot go on: %s\n", why.c_str());
+    std::_Exit(kite::headless::kStatusRunFailed);
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const CommandLineResult parsed = parseCommandLine({argv + 1, argv + argc});
     if (!parsed.error.empty()) {
         complain(parsed.error);
@@ -195,4 +214,20 @@ int main(int argc, char** argv) {
     }
     if (parsed.line.headless) return parsed.line.monkey > 0 ? runMonkey(parsed.line) : runHeadless(parsed.line);
     return runWindow(parsed.line);
+}
+
+} // namespace
+
+// Out of memory (or threads) on the main thread unwinds to here, so every file and folder
+// of the run is closed or removed on the way; the message then says why.
+int main(int argc, char** argv) {
+    std::set_terminate(endUncaught);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        complain("cannot go on: out of memory");
+    } catch (const std::exception& e) {
+        complain(std::string("cannot go on: ") + e.what());
+    }
+    return kite::headless::kStatusRunFailed;
 }

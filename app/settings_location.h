@@ -15,9 +15,11 @@ std::string desktopSettingsPath(const char* xdgConfigHome, const char* home);
 std::string desktopSettingsPath();
 
 // A fresh private folder under the system's temporary folder holding (later) one file
-// "settings"; the folder and what is in it are removed when this goes away, and also when
-// the process is ended by SIGINT or SIGTERM while it exists (the process then dies of the
-// signal as it would have). One at a time per process.
+// "settings"; the folder and what is in it are removed when this goes away (also with no
+// file descriptor left), and also when the process is ended by a signal while it exists:
+// SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGXFSZ,
+// SIGVTALRM or SIGPROF (the process then dies of the signal as it would have). One at a
+// time per process.
 class TemporarySettingsFile {
 public:
     TemporarySettingsFile();
@@ -33,3 +35,7 @@ private:
     std::string path_;
     bool watching_ = false;   // the signal watcher knows the folder
 };
+
+// Removes the temporary settings folder of this process, if there is one, at once: for a
+// process ending without unwinding (std::terminate).
+void removeTemporarySettingsNow();

@@ -10,6 +10,7 @@
 #include <vector>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,10 +38,11 @@ protected:
         return s.str();
     }
 
-    // Runs the executable with `args`; its stderr lands in err_, stdout in out_.
-    int run(const std::string& args) {
+    // Runs the executable with `args` (after the shell words `before`); its stderr lands in
+    // err_, stdout in out_.
+    int run(const std::string& args, const std::string& before = "") {
         const std::filesystem::path err = dir_ / "stderr.txt", out = dir_ / "stdout.txt";
-        const std::string command = std::string("'") + WEDDING_BINARY + "' " + args + " >'" +
+        const std::string command = before + "'" + WEDDING_BINARY + "' " + args + " >'" +
                                     out.string() + "' 2>'" + err.string() + "' </dev/null";
         const int status = std::system(command.c_str());
         err_ = read(err);
@@ -141,10 +143,13 @@ TEST_F(WeddingTemporaryFolder, NamedSettingsMakeNoTemporaryFolderAndALinkStays) 
 
 TEST_F(WeddingTemporaryFolder, AnInterruptedRunRemovesItsTemporarySettings) {
     const std::string script = file("long.txt", "wait 86400\n");
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGXFSZ,
+                    SIGVTALRM, SIGPROF}) {
         SCOPED_TRACE(sig);
         const pid_t child = ::fork();
         if (child == 0) {
+            const rlimit noCore{0, 0};   // some of these signals would leave a core file
+            ::setrlimit(RLIMIT_CORE, &noCore);
             ::setenv("TMPDIR", tmp_.c_str(), 1);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
@@ -160,6 +165,26 @@ TEST_F(WeddingTemporaryFolder, AnInterruptedRunRemovesItsTemporarySettings) {
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
         EXPECT_EQ(leftInTmp(), 0u);
+    }
+}
+
+// Out of memory (a game screen of 16384x16384 pixels needs a 1 GiB frame, more than the
+// address space allowed) and out of threads: a message and status 1, the folder removed.
+TEST_F(WeddingTemporaryFolder, OutOfMemoryIsSaidAndLeavesNoSettingsBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
+#endif
+    const std::string script = file("shot.txt", "wait 0.1\nshot " + (dir_ / "big.png").string() + "\n");
+    const struct { const char* name; int kilobytes; const char* said; } cases[] = {
+        {"memory", 800000, "wedding: cannot go on: out of memory\n"},
+        {"threads", 50000, "wedding: cannot go on: "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run("--headless --window 16384x16384 --script '" + script + "'",
+                      "ulimit -v " + std::to_string(c.kilobytes) + "; " + env()), 1) << c.name << ": " << err_;
+        EXPECT_NE(err_.find(c.said), std::string::npos) << c.name << ": " << err_;
+        EXPECT_EQ(err_.find("terminate called"), std::string::npos) << c.name << ": " << err_;
+        EXPECT_EQ(leftInTmp(), 0u) << c.name;
     }
 }
 

@@ -6,6 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +117,21 @@ TEST(SettingsLocation, TemporaryFileGoesAwayWithItsFolder) {
         TemporarySettingsFile other;
         EXPECT_NE(other.path(), scratch.path());
     }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(SettingsLocation, TemporaryFolderGoesEvenWithNoFileDescriptorLeft) {
+    std::filesystem::path folder;
+    std::vector<int> held;
+    {
+        TemporarySettingsFile scratch;
+        ASSERT_FALSE(scratch.path().empty());
+        folder = std::filesystem::path(scratch.path()).parent_path();
+        std::ofstream(scratch.path()) << "AdScaleRatio 1\n";
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+        ASSERT_EQ(errno, EMFILE);
+    }
+    for (int fd : held) ::close(fd);
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
