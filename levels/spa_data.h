@@ -1,7 +1,7 @@
-// The face spa's own data: the eighteen tools (what kind each is, its icon, page and the
-// icons it unlocks once its step is done), the bottles, what each of the six panel pages
-// shows, and the timings and sizes of the tools' work. SpaView reads it; the tests take
-// their positions from it.
+// The face spa's own data: the eighteen tools (their icons and pages, the icons each
+// unlocks once its step is done, and what each kind of tool does), the bottles, what each
+// of the six panel pages shows, and the timings and sizes of the tools' work. SpaView
+// reads it; the tests take their positions from it.
 #pragma once
 
 #include "common/face_places.h"
@@ -9,6 +9,7 @@
 #include "kite.h"
 
 #include <array>
+#include <variant>
 #include <cstdint>
 
 namespace spa {
@@ -35,17 +36,8 @@ inline constexpr int kHairCount = 8;
 inline constexpr std::uint8_t kUnlocked = 255;
 inline constexpr std::uint8_t kLocked = 100;
 
-enum class ToolKind {
-    Brush,      // paints its page's face mask
-    Shower,     // wets the drops
-    Towel,      // dries them
-    Cucumber,   // laid on an eye
-    Hold,       // held over the face for a second: steamer, powder, shiner
-    Picker,     // pimple remover, tweezers
-};
-
-// The effect a tool shows while in hand.
-enum class Effect { None, Water, Steam, PinkLight, YellowLight };
+// The light a hold tool shows while in hand (a shower shows its water).
+enum class Effect { Steam, PinkLight, YellowLight };
 
 // What a picker takes away.
 enum class Picks { Nothing, Pimples, Hairs };
@@ -60,30 +52,48 @@ struct Unlock {
     bool stopsEffect = false;         // StopSFX first
 };
 
-// A brush's rub: its sound, how long before it may sound again, the stamp's shift along x.
-struct Rub {
-    const char* sound = nullptr;
-    float seconds = 0.0f;
-    float stampX = 0.0f;
+// What each kind of tool does, with what only that kind needs.
+// Paints its page's face mask; the rub sounds, and may sound again after `rubSeconds`; the
+// stamp lands `stampX` in from the brush's left edge.
+struct Brush {
+    int mask;
+    const char* rubSound;
+    float rubSeconds;
+    float stampX;
 };
+// Wets the drops, washing its page's mask off (-1: none) as they get wet.
+struct Shower {
+    int mask = -1;
+};
+// Dries the drops (and wipes the dust or the black dots with them); its wipe finishes the
+// page's steps.
+struct Towel {
+    std::array<ToolId, 4> finishes{};
+    Wipes wipes = Wipes::Nothing;
+};
+// Laid on an eye.
+struct Cucumber {};
+// Held over the face for a second: the steamer (touching with its upper half), powder, shiner.
+struct Hold {
+    Effect effect;
+    const char* loopSound;   // started looping at pick-up
+    bool upperHalfTouches = false;
+};
+// Takes the pimples or the stray hairs away.
+struct Picker {
+    Picks picks;
+};
+using ToolWork = std::variant<Brush, Shower, Towel, Cucumber, Hold, Picker>;
 
 struct Tool {
-    ToolKind kind;
     int page;
     const char* icon;
     kite::Vec2 iconAt;   // in the panel's coordinates
     const char* inHand;
     bool mirrored = false;
-    int mask = -1;               // brushes and the showers of pages 0, 1, 3: their face mask
-    bool held = false;           // held by the lower right corner (else centred on the finger)
-    Unlock unlock{};             // brushes, showers and towels: 0.6 s after their step
-    std::array<ToolId, 4> finishes{};   // towels: the steps their wipe finishes
-    Rub rub{};                   // brushes
-    Effect effect = Effect::None;
-    Picks picks = Picks::Nothing;
-    Wipes wipes = Wipes::Nothing;
-    bool upperHalfTouches = false;   // the steamer touches the face with its upper half only
-    const char* loopSound = nullptr;   // hold tools: started looping at pick-up
+    bool held = false;   // held by the lower right corner (else centred on the finger)
+    Unlock unlock{};     // brushes, showers and towels: 0.6 s after their step
+    ToolWork work;
 };
 
 inline constexpr const char* kShowerIcon = "SV_PanelShower.png";
@@ -100,63 +110,68 @@ inline constexpr const char* kLightSound = "View Complate Particle.mp3";
 // three, and the brush is free again. Page 4 lays both cucumbers before its shower and
 // towel; pages 2 and 5 take their tools in any order.
 inline constexpr std::array<Tool, kToolCount> kTools = {{
-    {.kind = ToolKind::Brush, .page = 0, .icon = "SV_SpaBrush1_Panel.png", .iconAt = {168, 240},
-     .inHand = "SV_SpaBrush1_Panel.png", .mask = 0, .held = true,
+    {.page = 0, .icon = "SV_SpaBrush1_Panel.png", .iconAt = {168, 240},
+     .inHand = "SV_SpaBrush1_Panel.png", .held = true,
      .unlock = {.dim = {SpaTool::FirstMaskBrush}, .unlock = {SpaTool::FirstMaskShower}, .stopsEffect = true},
-     .rub = {.sound = "Rub Sound3.mp3", .seconds = 1.1f, .stampX = 25}},
-    {.kind = ToolKind::Shower, .page = 0, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
-     .mask = 0, .held = true,
-     .unlock = {.dim = {SpaTool::FirstMaskShower}, .unlock = {SpaTool::FirstMaskTowel}}, .effect = Effect::Water},
-    {.kind = ToolKind::Towel, .page = 0, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .work = Brush{.mask = 0, .rubSound = "Rub Sound3.mp3", .rubSeconds = 1.1f, .stampX = 25}},
+    {.page = 0, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand, .held = true,
+     .unlock = {.dim = {SpaTool::FirstMaskShower}, .unlock = {SpaTool::FirstMaskTowel}},
+     .work = Shower{.mask = 0}},
+    {.page = 0, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
      .unlock = {.dim = {SpaTool::FirstMaskTowel}, .unlock = {SpaTool::FirstMaskBrush}},
-     .finishes = {SpaTool::FirstMaskBrush, SpaTool::FirstMaskShower, SpaTool::FirstMaskTowel},
-     .wipes = Wipes::Dust},
+     .work = Towel{.finishes = {SpaTool::FirstMaskBrush, SpaTool::FirstMaskShower, SpaTool::FirstMaskTowel}, .wipes = Wipes::Dust}},
 
-    {.kind = ToolKind::Brush, .page = 1, .icon = "SV_SpaBrush2_Panel.png", .iconAt = {134, 256},
-     .inHand = "SV_SpaBrush2_Panel.png", .mask = 1, .held = true,
+    {.page = 1, .icon = "SV_SpaBrush2_Panel.png", .iconAt = {134, 256},
+     .inHand = "SV_SpaBrush2_Panel.png", .held = true,
      .unlock = {.dim = {SpaTool::SecondMaskBrush}, .unlock = {SpaTool::SecondMaskShower}},
-     .rub = {.sound = "Rub Sound4.mp3", .seconds = 0.82f, .stampX = 35}},
-    {.kind = ToolKind::Shower, .page = 1, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
-     .mask = 1, .held = true,
-     .unlock = {.dim = {SpaTool::SecondMaskShower}, .unlock = {SpaTool::SecondMaskTowel}}, .effect = Effect::Water},
-    {.kind = ToolKind::Towel, .page = 1, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .work = Brush{.mask = 1, .rubSound = "Rub Sound4.mp3", .rubSeconds = 0.82f, .stampX = 35}},
+    {.page = 1, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand, .held = true,
+     .unlock = {.dim = {SpaTool::SecondMaskShower}, .unlock = {SpaTool::SecondMaskTowel}},
+     .work = Shower{.mask = 1}},
+    {.page = 1, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
      .unlock = {.dim = {SpaTool::SecondMaskTowel}, .unlock = {SpaTool::SecondMaskBrush}},
-     .finishes = {SpaTool::SecondMaskBrush, SpaTool::SecondMaskShower, SpaTool::SecondMaskTowel},
-     .wipes = Wipes::BlackDots},
+     .work = Towel{.finishes = {SpaTool::SecondMaskBrush, SpaTool::SecondMaskShower, SpaTool::SecondMaskTowel}, .wipes = Wipes::BlackDots}},
 
-    {.kind = ToolKind::Hold, .page = 2, .icon = "SV_PanelStimmer.png", .iconAt = {170, 216},
-     .inHand = "SV_UseStimmer.png", .effect = Effect::Steam, .upperHalfTouches = true, .loopSound = "blower.mp3"},
-    {.kind = ToolKind::Picker, .page = 2, .icon = "SV_panelPimplerRemover.png", .iconAt = {395, 179},
-     .inHand = "SV_usePimpleRemover.png", .held = true, .picks = Picks::Pimples},
-    {.kind = ToolKind::Picker, .page = 2, .icon = "SV_PanelEyebrow.png", .iconAt = {675, 171},
-     .inHand = "SV_tweezerUse_1.png", .held = true, .picks = Picks::Hairs},
+    {.page = 2, .icon = "SV_PanelStimmer.png", .iconAt = {170, 216},
+     .inHand = "SV_UseStimmer.png",
+     .work = Hold{.effect = Effect::Steam, .loopSound = "blower.mp3", .upperHalfTouches = true}},
+    {.page = 2, .icon = "SV_panelPimplerRemover.png", .iconAt = {395, 179},
+     .inHand = "SV_usePimpleRemover.png", .held = true,
+     .work = Picker{.picks = Picks::Pimples}},
+    {.page = 2, .icon = "SV_PanelEyebrow.png", .iconAt = {675, 171},
+     .inHand = "SV_tweezerUse_1.png", .held = true,
+     .work = Picker{.picks = Picks::Hairs}},
 
-    {.kind = ToolKind::Brush, .page = 3, .icon = "SV_SpaBrush3_Panel.png", .iconAt = {220, 220},
-     .inHand = "SV_SpaBrush3_Panel.png", .mask = 2, .held = true,
+    {.page = 3, .icon = "SV_SpaBrush3_Panel.png", .iconAt = {220, 220},
+     .inHand = "SV_SpaBrush3_Panel.png", .held = true,
      .unlock = {.dim = {SpaTool::ThirdMaskBrush}, .unlock = {SpaTool::ThirdMaskShower}},
-     .rub = {.sound = "Rub Sound4.mp3", .seconds = 4.0f, .stampX = 25}},
-    {.kind = ToolKind::Shower, .page = 3, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
-     .mask = 2, .held = true,
-     .unlock = {.dim = {SpaTool::ThirdMaskShower}, .unlock = {SpaTool::ThirdMaskTowel}}, .effect = Effect::Water},
-    {.kind = ToolKind::Towel, .page = 3, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .work = Brush{.mask = 2, .rubSound = "Rub Sound4.mp3", .rubSeconds = 4.0f, .stampX = 25}},
+    {.page = 3, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand, .held = true,
+     .unlock = {.dim = {SpaTool::ThirdMaskShower}, .unlock = {SpaTool::ThirdMaskTowel}},
+     .work = Shower{.mask = 2}},
+    {.page = 3, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
      .unlock = {.dim = {SpaTool::ThirdMaskTowel}, .unlock = {SpaTool::ThirdMaskBrush}},
-     .finishes = {SpaTool::ThirdMaskBrush, SpaTool::ThirdMaskShower, SpaTool::ThirdMaskTowel}},
+     .work = Towel{.finishes = {SpaTool::ThirdMaskBrush, SpaTool::ThirdMaskShower, SpaTool::ThirdMaskTowel}}},
 
-    {.kind = ToolKind::Cucumber, .page = 4, .icon = kCucumberIcon, .iconAt = {99, 169}, .inHand = kCucumberInHand},
-    {.kind = ToolKind::Cucumber, .page = 4, .icon = kCucumberIcon, .iconAt = {152, 169}, .inHand = kCucumberInHand,
-     .mirrored = true},
-    {.kind = ToolKind::Shower, .page = 4, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
+    {.page = 4, .icon = kCucumberIcon, .iconAt = {99, 169}, .inHand = kCucumberInHand,
+     .work = Cucumber{}},
+    {.page = 4, .icon = kCucumberIcon, .iconAt = {152, 169}, .inHand = kCucumberInHand,
+     .mirrored = true,
+     .work = Cucumber{}},
+    {.page = 4, .icon = kShowerIcon, .iconAt = kShowerIconAt, .inHand = kShowerInHand,
      .held = true, .unlock = {.dim = {SpaTool::CentreShower}, .unlock = {SpaTool::CucumberTowel}},
-     .effect = Effect::Water},
-    {.kind = ToolKind::Towel, .page = 4, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
+     .work = Shower{}},
+    {.page = 4, .icon = kTowelIcon, .iconAt = kTowelIconAt, .inHand = kTowelInHand,
      .unlock = {.dim = {SpaTool::CentreShower, SpaTool::CucumberTowel},
                 .unlock = {SpaTool::LeftCucumber, SpaTool::RightCucumber}},
-     .finishes = {SpaTool::LeftCucumber, SpaTool::RightCucumber, SpaTool::CentreShower, SpaTool::CucumberTowel}},
+     .work = Towel{.finishes = {SpaTool::LeftCucumber, SpaTool::RightCucumber, SpaTool::CentreShower, SpaTool::CucumberTowel}}},
 
-    {.kind = ToolKind::Hold, .page = 5, .icon = "SV_PowderPanel.png", .iconAt = {230, 210},
-     .inHand = "SV_PowderUse.png", .effect = Effect::PinkLight, .loopSound = kLightSound},
-    {.kind = ToolKind::Hold, .page = 5, .icon = "SV_Shinerpanel.png", .iconAt = {538, 220},
-     .inHand = "SV_ShinerUse.png", .effect = Effect::YellowLight, .loopSound = kLightSound},
+    {.page = 5, .icon = "SV_PowderPanel.png", .iconAt = {230, 210},
+     .inHand = "SV_PowderUse.png",
+     .work = Hold{.effect = Effect::PinkLight, .loopSound = kLightSound}},
+    {.page = 5, .icon = "SV_Shinerpanel.png", .iconAt = {538, 220},
+     .inHand = "SV_ShinerUse.png",
+     .work = Hold{.effect = Effect::YellowLight, .loopSound = kLightSound}},
 }};
 
 constexpr const Tool& toolData(SpaTool tool) { return kTools[static_cast<size_t>(tool)]; }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
 namespace {
 constexpr std::uint8_t kShowsWater = 255;
@@ -18,6 +19,14 @@ constexpr std::uint8_t kPresent = 255;        // a pimple or hair still on the f
 constexpr std::uint8_t kBeingRemoved = 254;
 using spa::SpaTool;
 using spa::toolData;
+
+// The lambdas of one visit of a tool's work, one for each kind.
+template <class... Kinds>
+struct Overloaded : Kinds... {
+    using Kinds::operator()...;
+};
+template <class... Kinds>
+Overloaded(Kinds...) -> Overloaded<Kinds...>;   // for compilers without aggregate deduction
 
 std::vector<std::string> pimpleFrames() {
     std::vector<std::string> frames;
@@ -61,47 +70,40 @@ void SpaView::putBack(SpaTool tool) {
 void SpaView::startTool(SpaTool tool) {
     const spa::Tool& data = toolData(tool);
     const kite::Vec2 at = inHand(tool)->position();
-    switch (data.kind) {
-    case spa::ToolKind::Brush: {
-        kite::Sprite* mask = masks_[static_cast<size_t>(data.mask)];
+    if (const auto* brush = std::get_if<spa::Brush>(&data.work)) {
+        kite::Sprite* mask = masks_[static_cast<size_t>(brush->mask)];
         if (mask->opacity() < 255) {
             mask->setOpacity(255);
             reSetDraw();
         }
-        break;
-    }
-    case spa::ToolKind::Shower:
+    } else if (std::holds_alternative<spa::Shower>(data.work)) {
         water_->setPosition(at + kite::Vec2{-25, 75});
         water_->reset();
-        break;
-    case spa::ToolKind::Hold: {
-        SFX = kite::Engine::current().audio().playEffect(data.loopSound, true, 1.0f, 0.0f, 1.0f);
+    } else if (const auto* hold = std::get_if<spa::Hold>(&data.work)) {
+        SFX = kite::Engine::current().audio().playEffect(hold->loopSound, true, 1.0f, 0.0f, 1.0f);
         loopSound_ = SFX;
         kite::ParticleSystem* effect = effectOf(tool);
         effect->setPosition(at);
         effect->reset();
-        break;
-    }
-    default:
-        break;
     }
 }
 
 void SpaView::useTool(SpaTool tool, const kite::Touch& touch) {
-    switch (toolData(tool).kind) {
-    case spa::ToolKind::Brush: useBrush(tool, touch); break;
-    case spa::ToolKind::Shower: useShower(tool); break;
-    case spa::ToolKind::Towel: useTowel(tool); break;
-    case spa::ToolKind::Cucumber: useCucumber(tool); break;
-    case spa::ToolKind::Hold: useHoldTool(tool); break;
-    case spa::ToolKind::Picker:
-        if (toolData(tool).picks == spa::Picks::Pimples) {
-            usePimpleRemover();
-        } else {
-            useTweezers();
-        }
-        break;
-    }
+    std::visit(Overloaded{
+                   [&](const spa::Brush& brush) { useBrush(tool, brush, touch); },
+                   [&](const spa::Shower& shower) { useShower(tool, shower); },
+                   [&](const spa::Towel& towel) { useTowel(tool, towel); },
+                   [&](const spa::Cucumber&) { useCucumber(tool); },
+                   [&](const spa::Hold& hold) { useHoldTool(tool, hold); },
+                   [&](const spa::Picker& picker) {
+                       if (picker.picks == spa::Picks::Pimples) {
+                           usePimpleRemover();
+                       } else {
+                           useTweezers();
+                       }
+                   },
+               },
+               toolData(tool).work);
 }
 
 void SpaView::rubSound(const char* sound, float seconds) {
@@ -110,16 +112,15 @@ void SpaView::rubSound(const char* sound, float seconds) {
     playSFX(sound);
 }
 
-void SpaView::useBrush(SpaTool tool, const kite::Touch& touch) {
-    const spa::Tool& data = toolData(tool);
+void SpaView::useBrush(SpaTool tool, const spa::Brush& brush, const kite::Touch& touch) {
     const kite::Size size = inHand(tool)->contentSize();
     // The stamp lands near the brush's upper left tip.
-    drawTexture(touch, adjustPosition() + kite::Vec2{-size.width / 2 + data.rub.stampX, size.height / 2 - 25});
+    drawTexture(touch, adjustPosition() + kite::Vec2{-size.width / 2 + brush.stampX, size.height / 2 - 25});
     const kite::Rect stamp = canvas_->brush()->boundingBox();
     for (size_t d = 0; d < drops_.size(); ++d) {
         if (!drops_[d]->boundingBox().intersects(stamp)) continue;
         dropMarks_[d] = DropMark::Brushed;
-        rubSound(data.rub.sound, data.rub.seconds);
+        rubSound(brush.rubSound, brush.rubSeconds);
     }
     if (!std::all_of(dropMarks_.begin(), dropMarks_.end(), [](DropMark m) { return m == DropMark::Brushed; }))
         return;
@@ -143,8 +144,7 @@ void SpaView::wetDrop(int drop) {
     runDrip(d, kWetDropScale);
 }
 
-void SpaView::useShower(SpaTool tool) {
-    const spa::Tool& data = toolData(tool);
+void SpaView::useShower(SpaTool tool, const spa::Shower& shower) {
     rubSound("shower.mp3", spa::kShowerSoundSeconds);
     const kite::Vec2 at = inHand(tool)->position();
     water_->setPosition(at + kite::Vec2{-45, 35});
@@ -155,9 +155,9 @@ void SpaView::useShower(SpaTool tool) {
         const auto i = static_cast<size_t>(d);
         if (dropMarks_[i] != DropMark::Wet && spray.intersects(drops_[i]->boundingBox())) {
             wetDrop(d);
-            if (data.mask >= 0) {
+            if (shower.mask >= 0) {
                 // The page's mask washes off a little with every drop that gets wet.
-                kite::Sprite* mask = masks_[static_cast<size_t>(data.mask)];
+                kite::Sprite* mask = masks_[static_cast<size_t>(shower.mask)];
                 if (mask->opacity() >= 16) {
                     mask->setOpacity(static_cast<std::uint8_t>(mask->opacity() - 6));
                     unfinished = true;
@@ -192,12 +192,11 @@ void SpaView::useShower(SpaTool tool) {
     HoldTouchOFF(spa::kStepHoldSeconds);
 }
 
-void SpaView::useTowel(SpaTool tool) {
-    const spa::Tool& data = toolData(tool);
+void SpaView::useTowel(SpaTool tool, const spa::Towel& towel) {
     const kite::Vec2 at = inHand(tool)->position();
     const kite::Rect cloth(at.x - 30, at.y - 30, 60, 70);
-    kite::Sprite* wiped = data.wipes == spa::Wipes::Dust        ? dust_
-                          : data.wipes == spa::Wipes::BlackDots ? blackDots_
+    kite::Sprite* wiped = towel.wipes == spa::Wipes::Dust        ? dust_
+                          : towel.wipes == spa::Wipes::BlackDots ? blackDots_
                                                                 : nullptr;
     for (kite::Sprite* drop : drops_) {
         if (drop->opacity() != kShowsWater || !cloth.intersects(drop->boundingBox())) continue;
@@ -218,7 +217,7 @@ void SpaView::useTowel(SpaTool tool) {
         eyeCovered_ = {false, false};
         dropMarks_.fill(DropMark::None);
     }
-    for (const ToolId step : data.finishes)
+    for (const ToolId step : towel.finishes)
         if (!step.none()) steps_->mark(step);
     scheduleUnlock(tool);
     toolTouchEnd();
@@ -253,14 +252,13 @@ bool SpaView::touchesFace(const kite::Rect& box) const {
                        [&box](kite::Sprite* d) { return d->boundingBox().intersects(box); });
 }
 
-void SpaView::useHoldTool(SpaTool tool) {
-    const spa::Tool& data = toolData(tool);
+void SpaView::useHoldTool(SpaTool tool, const spa::Hold& hold) {
     kite::Sprite* hand = inHand(tool);
     const kite::Vec2 at = hand->position();
     const kite::Size size = hand->contentSize();
-    effectOf(tool)->setPosition(data.effect == spa::Effect::Steam ? at + kite::Vec2{0, 20} : at);
+    effectOf(tool)->setPosition(hold.effect == spa::Effect::Steam ? at + kite::Vec2{0, 20} : at);
     // The steamer touches the face with its upper half, the others with all of themselves.
-    const kite::Rect touching = data.upperHalfTouches
+    const kite::Rect touching = hold.upperHalfTouches
                                     ? kite::Rect(at.x - size.width / 2, at.y, size.width, size.height / 2)
                                     : hand->boundingBox();
     if (!touchesFace(touching)) {
@@ -341,12 +339,14 @@ void SpaView::runUnlock(SpaTool tool) {
 }
 
 kite::ParticleSystem* SpaView::effectOf(SpaTool tool) const {
-    switch (toolData(tool).effect) {
-    case spa::Effect::Water: return water_;
+    const spa::ToolWork& work = toolData(tool).work;
+    if (std::holds_alternative<spa::Shower>(work)) return water_;
+    const auto* hold = std::get_if<spa::Hold>(&work);
+    if (hold == nullptr) return nullptr;
+    switch (hold->effect) {
     case spa::Effect::Steam: return steam_;
     case spa::Effect::PinkLight: return pinkLight_;
     case spa::Effect::YellowLight: return yellowLight_;
-    case spa::Effect::None: return nullptr;
     }
     return nullptr;
 }

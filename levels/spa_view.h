@@ -78,11 +78,11 @@ private:
     void putBack(spa::SpaTool tool);
     void startTool(spa::SpaTool tool);
     void useTool(spa::SpaTool tool, const kite::Touch& touch);
-    void useBrush(spa::SpaTool tool, const kite::Touch& touch);
-    void useShower(spa::SpaTool tool);
-    void useTowel(spa::SpaTool tool);
+    void useBrush(spa::SpaTool tool, const spa::Brush& brush, const kite::Touch& touch);
+    void useShower(spa::SpaTool tool, const spa::Shower& shower);
+    void useTowel(spa::SpaTool tool, const spa::Towel& towel);
     void useCucumber(spa::SpaTool tool);
-    void useHoldTool(spa::SpaTool tool);
+    void useHoldTool(spa::SpaTool tool, const spa::Hold& hold);
     void usePimpleRemover();
     void useTweezers();
     void finishHoldTool(spa::SpaTool tool);

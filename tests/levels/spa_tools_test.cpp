@@ -190,7 +190,7 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
                                       hold.held + upAt(finger) + "wait 1.5\n");
             ASSERT_EQ(run.status, 0);
             EXPECT_EQ(run.count("particle", kToolDone), hold.finishes ? 1 : 0);
-            const long loop = effectId(run, data.loopSound);
+            const long loop = effectId(run, std::get<spa::Hold>(data.work).loopSound);
             ASSERT_GT(loop, 0);
             EXPECT_EQ(stopsOf(run, std::to_string(loop)), 1) << "the loop stops once, finished or not";
         }

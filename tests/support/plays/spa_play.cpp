@@ -46,13 +46,12 @@ kite::Vec2 fingerFor(SpaTool t, kite::Vec2 target) {
     const spa::Tool& data = tool(t);
     const kite::Size size = pictureSize(data.inHand);
     const float w = size.width, h = size.height;
-    switch (data.kind) {
-    case spa::ToolKind::Brush: return target - kite::Vec2{-w + data.rub.stampX, h - 25 + kLift};
-    case spa::ToolKind::Shower: return target - kite::Vec2{-w / 2 - 100, h / 2 - 25 + kLift};
-    case spa::ToolKind::Towel: return target - kite::Vec2{0, 5 + kLift};
-    case spa::ToolKind::Picker: return target - kite::Vec2{-w, h + kLift};
-    default: return target - kite::Vec2{0, kLift};
-    }
+    if (const auto* brush = std::get_if<spa::Brush>(&data.work))
+        return target - kite::Vec2{-w + brush->stampX, h - 25 + kLift};
+    if (std::holds_alternative<spa::Shower>(data.work)) return target - kite::Vec2{-w / 2 - 100, h / 2 - 25 + kLift};
+    if (std::holds_alternative<spa::Towel>(data.work)) return target - kite::Vec2{0, 5 + kLift};
+    if (std::holds_alternative<spa::Picker>(data.work)) return target - kite::Vec2{-w, h + kLift};
+    return target - kite::Vec2{0, kLift};
 }
 
 std::string dragAndHold(SpaTool t, const std::vector<kite::Vec2>& targets) {
