@@ -1,4 +1,4 @@
-// The frames the benchmarks replay: every built scene of the game played along a road by
+// The frames the benchmarks replay: every level scene of the game played along a road by
 // the headless runner with every frame drawn and every renderer call recorded. Each frame
 // is timed once through our renderer as the window draws it (the drawing into render
 // targets since the frame before included), and for each scene three are picked: the one

@@ -1,4 +1,4 @@
-// The GPU renderer against the software one: every built level's road (app/scene_roads.h)
+// The GPU renderer against the software one: every level's road (app/scene_roads.h)
 // played headless twice, once drawn in software and once on the GPU of a hidden SDL window,
 // and each shot compared. The GPU has no antialiased quad edges and rounds its blending
 // its own way, so the frames may differ a little everywhere and more along edges, never

@@ -1,6 +1,6 @@
 // The level screen's roads: paging with next and previous and its limits, home and back,
-// a tapped picture starting its level (or logging that it is not built), and the return
-// from a level with its loading animation.
+// a tapped picture starting its level, and the return from a level with its loading
+// animation.
 #include "game_run.h"
 
 #include "game_harness.h"
