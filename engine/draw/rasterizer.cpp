@@ -177,7 +177,7 @@ bool narrowSpan(const Linear& f, float y, float lo, float hi, float& x0, float& 
 template <BlendMode M>
 void fillEdgePixels(std::uint8_t* out, int first, int last, float py, const QuadSetup& q) {
     for (int x = first; x <= last; ++x, out += 4) {
-        const float px = x + 0.5f;
+        const float px = static_cast<float>(x) + 0.5f;
         const float s = q.s.at(px, py), t = q.t.at(px, py);
         const float c = bandCoverage(s * q.sLength, q.sLength) * bandCoverage(t * q.tLength, q.tLength);
         const auto coverage = static_cast<pixel::Packed>(c * 256.0f + 0.5f);
@@ -195,7 +195,7 @@ void fillEdgePixels(std::uint8_t* out, int first, int last, float py, const Quad
 // from the span's start, so a span drawn in clipped pieces gives the same pixels.
 template <BlendMode M>
 void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, float py, const QuadSetup& q) {
-    const float px = spanFirst + 0.5f;
+    const float px = static_cast<float>(spanFirst) + 0.5f;
     const float s = q.s.at(px, py), t = q.t.at(px, py);
     if (!q.texture) {
         const pixel::Packed src = applyColor(q, 0xFFFFFFFFu);
@@ -208,11 +208,11 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
             pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
         return;
     }
-    const float tx = q.texX0 + q.texXs * s + q.texXt * t, ty = q.texY0 + q.texYs * s + q.texYt * t;
+    const float texX = q.texX0 + q.texXs * s + q.texXt * t, texY = q.texY0 + q.texYs * s + q.texYt * t;
     const float stepX = q.texXs * q.s.a + q.texXt * q.t.a, stepY = q.texYs * q.s.a + q.texYt * q.t.a;
     const int dfx = static_cast<int>(std::lround(stepX * kFixedOne));
     const int dfy = static_cast<int>(std::lround(stepY * kFixedOne));
-    int fx = toFixed(tx) + dfx * (first - spanFirst), fy = toFixed(ty) + dfy * (first - spanFirst);
+    int fx = toFixed(texX) + dfx * (first - spanFirst), fy = toFixed(texY) + dfy * (first - spanFirst);
     const Image& tex = *q.texture;
     if (dfy == 0) {
         // Axis-aligned: the two texel rows and their weight hold for the whole span, so
@@ -265,7 +265,7 @@ void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMi
     const float sPad = 0.5f / q.sLength, tPad = 0.5f / q.tLength;
     const bool hasInside = q.sLength > 1.0f && q.tLength > 1.0f;
     for (int y = yBegin; y < yEnd; ++y) {
-        const float py = y + 0.5f;
+        const float py = static_cast<float>(y) + 0.5f;
         float x0 = xMin, x1 = xMax;
         if (!narrowSpan(q.s, py, -sPad, 1.0f + sPad, x0, x1)) continue;
         if (!narrowSpan(q.t, py, -tPad, 1.0f + tPad, x0, x1)) continue;
@@ -322,7 +322,7 @@ bool directMap(const Quad& quad, const QuadSetup& q, DirectMap& out) {
     }
     out.x0 = static_cast<int>(std::round(minX)); out.x1 = static_cast<int>(std::round(maxX));
     out.y0 = static_cast<int>(std::round(minY)); out.y1 = static_cast<int>(std::round(maxY));
-    const float px = out.x0 + 0.5f, py = out.y0 + 0.5f;
+    const float px = static_cast<float>(out.x0) + 0.5f, py = static_cast<float>(out.y0) + 0.5f;
     const float s = q.s.at(px, py), t = q.t.at(px, py);
     const float tx = q.texX0 + q.texXs * s + q.texXt * t, ty = q.texY0 + q.texYs * s + q.texYt * t;
     if (!nearInteger(tx) || !nearInteger(ty)) return false;   // a sub-rectangle off the grid
@@ -376,7 +376,9 @@ void fill(Image& dst, const Quad& quad, const QuadSetup& q, const PixelRect& cli
         minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
         minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
     }
-    if (maxX < -1.0f || maxY < -1.0f || minX > dst.width + 1.0f || minY > dst.height + 1.0f) return;
+    if (maxX < -1.0f || maxY < -1.0f || minX > static_cast<float>(dst.width) + 1.0f ||
+        minY > static_cast<float>(dst.height) + 1.0f)
+        return;
     const int yBegin = std::max({0, clip.y0, static_cast<int>(std::floor(minY - 0.5f))});
     const int yEnd = std::min({dst.height, clip.y1, static_cast<int>(std::ceil(maxY + 0.5f))});
     fillGeneral<M>(dst, q, yBegin, yEnd, std::max(minX - 1.0f, 0.0f),

@@ -65,8 +65,10 @@ inline __m128i blend4(__m128i d, __m128i s, const Tint* tint) {
 // a + (b - a) * w / 256 for four pixels, w per pixel in 0..255.
 inline __m128i lerp4(__m128i a, __m128i b, const int w[4]) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wLo = _mm_setr_epi16(w[0], w[0], w[0], w[0], w[1], w[1], w[1], w[1]);
-    const __m128i wHi = _mm_setr_epi16(w[2], w[2], w[2], w[2], w[3], w[3], w[3], w[3]);
+    const short w0 = static_cast<short>(w[0]), w1 = static_cast<short>(w[1]);
+    const short w2 = static_cast<short>(w[2]), w3 = static_cast<short>(w[3]);
+    const __m128i wLo = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+    const __m128i wHi = _mm_setr_epi16(w2, w2, w2, w2, w3, w3, w3, w3);
     const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
     const auto mix = [&](__m128i x, __m128i y, __m128i wt) {
         const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(full, wt)), _mm_mullo_epi16(y, wt));

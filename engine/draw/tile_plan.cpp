@@ -76,13 +76,16 @@ void texelsUnder(const Quad& q, const PixelRect& r, int& tx0, int& ty0, int& tx1
     const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
     const float det = e1.x * e2.y - e1.y * e2.x;
     const Image& tex = q.texture->image;
+    const float x0 = static_cast<float>(r.x0), y0 = static_cast<float>(r.y0);
+    const float x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
+    const float texWidth = static_cast<float>(tex.width), texHeight = static_cast<float>(tex.height);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (const Vec2 p : {Vec2{r.x0 + 0.5f, r.y0 + 0.5f}, Vec2{r.x1 - 0.5f, r.y0 + 0.5f},
-                         Vec2{r.x0 + 0.5f, r.y1 - 0.5f}, Vec2{r.x1 - 0.5f, r.y1 - 0.5f}}) {
+    for (const Vec2 p : {Vec2{x0 + 0.5f, y0 + 0.5f}, Vec2{x1 - 0.5f, y0 + 0.5f},
+                         Vec2{x0 + 0.5f, y1 - 0.5f}, Vec2{x1 - 0.5f, y1 - 0.5f}}) {
         const Vec2 d = p - o;
         const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
         const Vec2 uv = q.uv[0] + (q.uv[1] - q.uv[0]) * s + (q.uv[3] - q.uv[0]) * t;
-        const float x = uv.x * tex.width - 0.5f, y = uv.y * tex.height - 0.5f;
+        const float x = uv.x * texWidth - 0.5f, y = uv.y * texHeight - 0.5f;
         minX = std::min(minX, x); maxX = std::max(maxX, x);
         minY = std::min(minY, y); maxY = std::max(maxY, y);
     }
@@ -112,10 +115,13 @@ PixelRect pixelsOver(const Quad& q, const PixelRect& area, const PixelRect& box)
     const float det = du.x * dv.y - du.y * dv.x;
     if (!(std::fabs(det) > 1e-12f)) return box;
     const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
+    const float x0 = static_cast<float>(area.x0), y0 = static_cast<float>(area.y0);
+    const float x1 = static_cast<float>(area.x1), y1 = static_cast<float>(area.y1);
+    const float texWidth = static_cast<float>(tex.width), texHeight = static_cast<float>(tex.height);
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (const Vec2 t : {Vec2{area.x0 - 1.0f, area.y0 - 1.0f}, Vec2{area.x1 + 1.0f, area.y0 - 1.0f},
-                         Vec2{area.x0 - 1.0f, area.y1 + 1.0f}, Vec2{area.x1 + 1.0f, area.y1 + 1.0f}}) {
-        const Vec2 d = Vec2{t.x / tex.width, t.y / tex.height} - q.uv[0];
+    for (const Vec2 t : {Vec2{x0 - 1.0f, y0 - 1.0f}, Vec2{x1 + 1.0f, y0 - 1.0f},
+                         Vec2{x0 - 1.0f, y1 + 1.0f}, Vec2{x1 + 1.0f, y1 + 1.0f}}) {
+        const Vec2 d = Vec2{t.x / texWidth, t.y / texHeight} - q.uv[0];
         const float s = (d.x * dv.y - d.y * dv.x) / det, u = (du.x * d.y - du.y * d.x) / det;
         const Vec2 p = o + e1 * s + e2 * u;
         minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
