@@ -9,13 +9,13 @@
 #include "sdl/gpu_renderer.h"
 #include "sdl/input_recorder.h"
 #include "sdl/mixer_audio.h"
+#include "sdl/pending_events.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -215,39 +215,6 @@ private:
     unsigned shownRevision_ = 0;
     bool mustShow_ = true;
     int largestSide_ = kLargestSide;
-};
-
-// Events wait here and reach the engine one per frame, as the runner replays them; moves
-// of one finger that pile up in between are merged into the latest.
-class PendingEvents {
-public:
-    void add(const WindowEvent& e) {
-        if (!queue_.empty() && isMove(e) && isMove(queue_.back()) && queue_.back().input.id == e.input.id) {
-            queue_.back() = e;
-            return;
-        }
-        // Hidden and shown again before the game ran a frame (a window being mapped does this
-        // at start-up): the game never was in the background, so it hears of neither.
-        if (e.kind == WindowEvent::Kind::Foreground && !queue_.empty() &&
-            queue_.back().kind == WindowEvent::Kind::Background) {
-            queue_.pop_back();
-            return;
-        }
-        queue_.push_back(e);
-    }
-    std::optional<WindowEvent> take() {
-        if (queue_.empty()) return std::nullopt;
-        WindowEvent e = queue_.front();
-        queue_.pop_front();
-        return e;
-    }
-
-private:
-    static bool isMove(const WindowEvent& e) {
-        return e.kind == WindowEvent::Kind::Input && e.input.type == InputEvent::Type::Touch &&
-               e.input.phase == TouchPhase::Move;
-    }
-    std::deque<WindowEvent> queue_;
 };
 
 void deliver(EngineLoop& engine, const WindowEvent& e, InputRecorder* recorder) {
