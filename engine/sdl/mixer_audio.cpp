@@ -1,14 +1,19 @@
 // The SDL_mixer audio driver: one music stream, effects on a pool of channels.
 #include "sdl/mixer_audio.h"
 
+#include "core/quoted.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +22,38 @@ namespace kite {
 namespace {
 
 constexpr int kChannels = 32;
+
+// Music is streamed, so its file may be long; an effect is decoded whole when first played
+// (a few seconds of sound is some kilobytes of MP3: the pack's longest is 13 KB).
+constexpr long long kLargestMusicFile = 64ll << 20;
+constexpr long long kLargestEffectFile = 256ll << 10;
+
+// Opens a sound file the engine's way: without blocking (a pipe where the file should be
+// must not hang the game), a regular file only, within `largest` bytes. On failure returns
+// null and says why.
+SDL_RWops* openSound(const std::string& path, long long largest, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) why = "not a regular file";
+    else if (info.st_size > largest) why = "larger than " + std::to_string(largest >> 10) + " KiB";
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) why = std::strerror(errno);
+    FILE* file = why.empty() ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        if (why.empty()) why = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops* ops = SDL_RWFromFP(file, SDL_TRUE);
+    if (!ops) {
+        why = SDL_GetError();
+        std::fclose(file);
+    }
+    return ops;
+}
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -47,9 +84,10 @@ public:
             Mix_FreeMusic(music_);
             music_ = nullptr;
         }
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        std::string why;
+        SDL_RWops* file = openSound(path, kLargestMusicFile, why);
         if (!file) {
-            warnOnce(path, SDL_GetError());
+            warnOnce(path, why);
             return;
         }
         // Mix_LoadMUS_RW reads the file's header to find its kind; it owns `file` from here.
@@ -123,12 +161,13 @@ private:
         const auto cached = chunks_.find(path);
         if (cached != chunks_.end()) return cached->second;
         Mix_Chunk* chunk = nullptr;
-        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+        std::string why;
+        if (SDL_RWops* file = openSound(path, kLargestEffectFile, why)) {
             // Decodes the whole clip, whatever its format, judged by its content.
             chunk = Mix_LoadWAV_RW(file, 1);
             if (!chunk) warnOnce(path, Mix_GetError());
         } else {
-            warnOnce(path, SDL_GetError());
+            warnOnce(path, why);
         }
         // A file that failed stays failed for this run: no retry on every tap.
         chunks_.emplace(path, chunk);
@@ -137,7 +176,7 @@ private:
 
     void warnOnce(const std::string& path, const std::string& why) {
         if (!warned_.insert(path).second) return;
-        const std::string line = "cannot play " + path + ": " + why;
+        const std::string line = "cannot play " + quotedWord(path, kShownPath) + ": " + why;
         if (warn_) {
             warn_(line);
         } else {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,37 @@ TEST_F(MixerAudioTest, RealMp3PlaysAsMusicAndEffect) {
     driver_->playEffect(mp3, false, 1, 0, 1);
     EXPECT_EQ(playingChannels(), 1);
     EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
+// Files that are not sounds the mixer should read: each refused at once with one warning
+// naming it and why, as music and as an effect, and nothing plays. A pipe would block the
+// game at open; a large effect would be decoded whole on the main thread.
+TEST_F(MixerAudioTest, WhatIsNotASoundFileWithinItsSizeIsRefusedAtOnce) {
+    enum class Kind { Pipe, Folder, Large };
+    const struct { const char* name; Kind kind; bool asMusic; const char* why; } cases[] = {
+        {"pipe-music.mp3", Kind::Pipe, true, "not a regular file"},
+        {"pipe-effect.mp3", Kind::Pipe, false, "not a regular file"},
+        {"folder-music.mp3", Kind::Folder, true, "not a regular file"},
+        {"folder-effect.mp3", Kind::Folder, false, "not a regular file"},
+        {"large-effect.mp3", Kind::Large, false, "larger than 256 KiB"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir_ / c.name;
+        if (c.kind == Kind::Pipe) ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        if (c.kind == Kind::Folder) fs::create_directories(file);
+        if (c.kind == Kind::Large) {
+            fs::copy_file(clip_, file);
+            fs::resize_file(file, (256 << 10) + 1);
+        }
+        warnings_.clear();
+        if (c.asMusic) driver_->playMusic(file.string(), true);
+        else driver_->playEffect(file.string(), false, 1, 0, 1);
+        EXPECT_EQ(Mix_PlayingMusic() + playingChannels(), 0) << c.name;
+        ASSERT_EQ(warnings_.size(), 1u) << c.name;
+        EXPECT_EQ(warnings_[0], "cannot play \"" + file.string() + "\": " + c.why) << c.name;
+    }
+    driver_->playMusic((dir_ / "large-effect.mp3").string(), true);   // within the music's larger limit
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 
 TEST(MixerAudioDevice, NoDeviceGivesTheSilentDriver) {
