@@ -170,6 +170,8 @@ int runWindow(const CommandLine& args) {
     if (args.windowGiven) options.windowPixels = args.window;
     options.assetsDir = args.assets;
     options.settingsPath = args.settings.empty() ? desktopSettingsPath() : args.settings;
+    if (options.settingsPath.empty())
+        complain("the settings cannot be kept (no usable XDG_CONFIG_HOME or HOME folder): they last until the game ends");
     options.seed = args.seed;
     options.tracePath = args.trace;
     options.recordPath = args.record;
