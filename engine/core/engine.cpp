@@ -74,7 +74,8 @@ Engine::Engine(EngineDesc desc) {
     d.random.seed(desc.seed != 0 ? desc.seed : Random::kDefaultSeed);
     d.drawOnDemandOnly = desc.drawOnDemandOnly;
     d.renderer = desc.renderer ? std::move(desc.renderer) : createSoftwareRenderer();
-    d.pictures = createPictureStore(assetsDir_, desc.pictureDecoders);
+    d.pictures = createPictureStore(assetsDir_, desc.pictureDecoders,
+                                    desc.textureBudget != 0 ? desc.textureBudget : kDefaultTextureBudget);
     d.audio.emplace(desc.audio ? std::move(desc.audio) : createSilentAudioDriver(), d.trace, assetsDir_);
     d.host.emplace(desc.host ? std::move(desc.host) : createDesktopHostDriver(), d.trace);
     d.content.emplace(std::move(desc.content));
@@ -250,6 +251,8 @@ void EngineLoop::frame(float dt) {
         auto batch = std::move(d.detached);
         d.detached.clear();
     }
+    // The pictures of scenes gone are let go once the cache holds more than its budget.
+    d.pictures->trim();
 
     time_ += dt;
 }

@@ -4,6 +4,7 @@
 // drawing layer sits on the core and not the other way round.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,14 @@ public:
     virtual void decodeAhead(bool on) = 0;
     // Takes in the pixels of every picture loaded ahead.
     virtual void settle() = 0;
+    // Lets go of the pictures no scene uses beyond the budget (TextureCache::trim).
+    virtual void trim() = 0;
 };
 
 // Pictures and particle definitions from `assetsDir`, with `pictureDecoders` worker
-// threads (EngineDesc::pictureDecoders). Defined in engine/draw.
-std::unique_ptr<PictureStore> createPictureStore(const std::string& assetsDir, int pictureDecoders);
+// threads (EngineDesc::pictureDecoders) and `textureBudget` bytes for pictures no scene
+// uses (EngineDesc::textureBudget). Defined in engine/draw.
+std::unique_ptr<PictureStore> createPictureStore(const std::string& assetsDir, int pictureDecoders,
+                                                 size_t textureBudget);
 
 } // namespace kite

@@ -7,6 +7,12 @@
 #include "core/quoted.h"
 #include "draw/picture_decoder.h"
 
+#include <algorithm>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kite {
 namespace {
 
@@ -49,12 +55,21 @@ std::shared_ptr<Texture> undecodable(const std::string& file, const std::string&
 } // namespace
 
 TextureCache::TextureCache(std::string assetsDir, PictureDecoder* decoder)
-    : assetsDir_(std::move(assetsDir)), decoder_(decoder) {}
+    : assetsDir_(std::move(assetsDir)), decoder_(decoder) {
+#if defined(__GLIBC__)
+    // Pictures are large and come and go with scenes. glibc maps large blocks apart from its
+    // heaps only until the first is freed, then raises that threshold and keeps later
+    // pictures in heaps (the decoders' among them) that it seldom gives back; held fixed, a
+    // dropped picture's memory goes back at once.
+    static const bool pictureBlocksApart = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)pictureBlocksApart;
+#endif
+}
 
 std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
-    if (auto found = textures_.find(file); found != textures_.end()) return found->second;
+    if (auto found = textures_.find(file); found != textures_.end()) return found->second.texture;
     std::shared_ptr<Texture> tex = readPicture(file);
-    textures_.emplace(file, tex);
+    textures_.emplace(file, Entry{tex, trims_});
     return tex;
 }
 
@@ -90,6 +105,31 @@ std::shared_ptr<Texture> TextureCache::readPicture(const std::string& file) {
 void TextureCache::clear() {
     settle();
     textures_.clear();
+}
+
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [file, entry] : textures_) total += entry.texture->image.pixels.size();
+    return total;
+}
+
+void TextureCache::trim(size_t budgetBytes) {
+    ++trims_;
+    size_t total = 0;
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        Entry& entry = it->second;
+        total += entry.texture->image.pixels.size();
+        if (entry.texture.use_count() > 1) entry.lastUsed = trims_;
+        else if (!entry.texture->placeholder) unused.push_back(it);
+    }
+    if (total <= budgetBytes) return;
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (const auto& it : unused) {
+        if (total <= budgetBytes) break;
+        total -= it->second.texture->image.pixels.size();
+        textures_.erase(it);
+    }
 }
 
 void TextureCache::settle() {

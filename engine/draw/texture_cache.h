@@ -19,6 +19,7 @@
 
 #include "core/render_types.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,15 @@ public:
     bool contains(const std::string& file) const { return textures_.count(file) != 0; }
     void clear();
 
+    // Drops the pictures nobody but the cache holds (no sprite of the running scene, the
+    // scene being built or a fade's outgoing scene), the longest unused first, while the
+    // pictures kept take more than `budgetBytes`. Pictures in use stay whatever they take;
+    // a dropped one that comes back is read and decoded again (ahead, in a frame's window).
+    // Placeholders stay, so that a broken file is logged once.
+    void trim(size_t budgetBytes);
+    // The bytes of pixels the cache holds, in use or not.
+    size_t bytes() const;
+
     // Whether load() hands decoding to the decoder from now on.
     void decodeAhead(bool on) { ahead_ = on; }
     // Takes in the pixels of every picture loaded ahead, waiting for those not decoded yet.
@@ -53,7 +63,12 @@ private:
     std::string assetsDir_;
     PictureDecoder* decoder_;
     bool ahead_ = false;
-    std::map<std::string, std::shared_ptr<Texture>> textures_;
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        std::uint64_t lastUsed = 0;   // the trim that last found it in use
+    };
+    std::map<std::string, Entry> textures_;
+    std::uint64_t trims_ = 0;
     std::vector<std::shared_ptr<Texture>> waiting_;   // loaded ahead, not settled yet
 };
 

@@ -42,7 +42,14 @@ struct EngineDesc {
     // Threads that decode pictures while the game goes on. Zero: one for each core beyond
     // the first, at most four; negative: none, every picture is decoded where it is loaded.
     int pictureDecoders = 0;
+    // Bytes of pictures the texture cache may keep, those no scene uses dropped beyond it
+    // (TextureCache::trim). Zero: kDefaultTextureBudget; SIZE_MAX keeps every picture.
+    size_t textureBudget = 0;
 };
+
+// A 2 GB phone leaves a game a few hundred MB: the running scenes' pictures are always kept,
+// and of the others (the main screen's and level screen's between levels) this many bytes.
+inline constexpr size_t kDefaultTextureBudget = 48u << 20;
 
 class EngineLoop : public Engine {
 public:

@@ -1,5 +1,6 @@
 // The texture cache: each picture decoded once, by content whatever its name, and a
-// missing or broken picture as a loud placeholder with one log line; pictures a frame
+// missing or broken picture as a loud placeholder with one log line; a budget beyond which
+// pictures nobody holds are let go; pictures a frame
 // loads decoded on worker threads while the game goes on, a fade's incoming scene's until
 // the fade turns, with the same frames and log lines as when decoded at once.
 #include "core/file_io.h"
@@ -43,6 +44,43 @@ TEST_F(Textures, DecodesByContentNotByName) {
     EXPECT_FALSE(tex->placeholder);
     EXPECT_EQ(tex->image.width, 5);
     EXPECT_EQ(logLines_.size(), 0u);
+}
+
+// Over its budget the cache lets go of the pictures nobody else holds, the longest unused
+// first; one in use stays whatever it takes, a dropped one comes back decoded anew, and a
+// broken file's placeholder stays so that it is not logged again.
+TEST_F(Textures, ABudgetDropsThePicturesNobodyHoldsLongestUnusedFirst) {
+    for (const char* file : {"held.png", "old.png", "recent.png"}) writePicture(file, testing::gradientImage(10, 10));
+    Engine& engine = start({10, 10});
+    TextureCache& cache = engine.textures();
+    const size_t picture = 10 * 10 * 4;
+    const auto held = cache.load("held.png");
+    const std::uint64_t oldIdentity = cache.load("old.png")->identity.id();
+    cache.load("recent.png");
+    cache.load("missing.png");
+    ASSERT_EQ(logLines_.size(), 1u);
+    cache.trim(SIZE_MAX);
+    {
+        const auto again = cache.load("recent.png");   // in use later than old.png
+        cache.trim(SIZE_MAX);
+    }
+
+    const size_t placeholder = cache.bytes() - 3 * picture;
+    cache.trim(placeholder + 2 * picture);
+    EXPECT_TRUE(cache.contains("held.png"));
+    EXPECT_FALSE(cache.contains("old.png"));
+    EXPECT_TRUE(cache.contains("recent.png"));
+
+    cache.trim(0);
+    EXPECT_TRUE(cache.contains("held.png")) << "in use";
+    EXPECT_FALSE(cache.contains("recent.png"));
+    EXPECT_EQ(cache.bytes(), placeholder + picture);
+
+    const auto back = cache.load("old.png");
+    EXPECT_NE(back->identity.id(), oldIdentity);
+    EXPECT_EQ(back->image.pixels, testing::gradientImage(10, 10).pixels);
+    EXPECT_TRUE(cache.load("missing.png")->placeholder);
+    EXPECT_EQ(logLines_.size(), 1u) << "the placeholder stayed";
 }
 
 struct BadPictureCase {
