@@ -46,6 +46,35 @@
     return [(clientX - box.left) * canvas.width / box.width, (clientY - box.top) * canvas.height / box.height];
   }
 
+  // ---- the frame: the game's screen on the canvas, bands around it ---------------------
+  // [x0, y0, x1, y1] in canvas pixels, as the game placed it. A phone held sideways shows,
+  // in the band beside the frame, the art pack's picture asking to turn it upright.
+  let screen = null;
+  const turn = document.getElementById('turn');
+  const kTurnPicture = '/assets/turn_phone.png';
+
+  function packPicture(file) {
+    try {
+      return URL.createObjectURL(new Blob([Module.FS.readFile(file)], {type: 'image/png'}));
+    } catch (e) {
+      console.warn('[page] cannot show ' + file);
+      return '';
+    }
+  }
+
+  function placeTurnPicture() {
+    const sideways = window.innerWidth > window.innerHeight && window.matchMedia('(pointer: coarse)').matches;
+    const box = canvas.getBoundingClientRect(), perPixel = box.width / canvas.width;
+    const band = screen ? (canvas.width - screen[2]) * perPixel : 0;   // the right-hand one, CSS pixels
+    const side = Math.min(band * 0.7, box.height * 0.45);
+    turn.hidden = !sideways || side < 24;
+    if (turn.hidden) return;
+    if (!turn.src) turn.src = packPicture(kTurnPicture);
+    turn.style.width = turn.style.height = side + 'px';
+    turn.style.left = (box.left + screen[2] * perPixel + (band - side) / 2) + 'px';
+    turn.style.top = (box.top + (box.height - side) / 2) + 'px';
+  }
+
   // ---- touches, mouse, keys, history, visibility ----------------------------------------
   function touches(phase) {
     return (event) => {
@@ -265,6 +294,11 @@
     }],
     kite: {
       canvasSize: () => [canvas.width, canvas.height],
+      framed(rect) {
+        screen = rect;
+        placeTurnPicture();
+      },
+      screen: () => screen,
       // The game says what draws before it asks the canvas's size.
       rendererChosen(name) {
         longestSide = name === 'software' ? kLongestSide.software : kLongestSide.webgl;

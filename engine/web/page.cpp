@@ -4,6 +4,7 @@
 // changed. A frame that changed nothing touches the canvas not at all.
 #include "web/page.h"
 
+#include "core/frame_layout.h"
 #include "platform/engine_loop.h"
 #include "web/drivers.h"
 #include "web/webgl_renderer.h"
@@ -35,6 +36,8 @@ EM_JS(void, jsPresent, (const unsigned char* pixels, int width, int height, cons
                         Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4)));
 });
 EM_JS(void, jsRendererChosen, (const char* name), { Module.kite.rendererChosen(UTF8ToString(name)); });
+// Where the game's screen lies on the canvas, in canvas pixels.
+EM_JS(void, jsFramed, (int x0, int y0, int x1, int y1), { Module.kite.framed([x0, y0, x1, y1]); });
 EM_JS(void, jsEnded, (int status), { Module.kite.ended(status); });
 
 // The one running page: the script's calls have no other way to it.
@@ -149,6 +152,14 @@ Size canvasSize() {
     return {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
 }
 
+// The game's screen as a frame of true aspect on the canvas, the bands around it drawn by
+// the engine; the page's script hears where the frame lies.
+void frameOnCanvas(EngineLoop& engine, Size canvas) {
+    const FrameLayout layout = layoutFrame(canvas);
+    engine.setFraming(layout);
+    jsFramed(layout.frame.x0, layout.frame.y0, layout.frame.x1, layout.frame.y1);
+}
+
 } // namespace
 
 void startPage(const PageOptions& options, const PageApplicationFactory& makeApp) {
@@ -158,7 +169,8 @@ void startPage(const PageOptions& options, const PageApplicationFactory& makeApp
     EngineDesc desc;
     desc.renderer = pageRenderer(options.renderer);
     page.onGpu = webGlVersion(*desc.renderer) > 0;
-    desc.windowPixels = canvasSize();   // its pixels follow the renderer chosen
+    const Size canvas = canvasSize();   // its pixels follow the renderer chosen
+    desc.windowPixels = layoutFrame(canvas).screen();
     desc.assetsDir = options.assetsDir;
     desc.seed = options.seed;
     desc.audio = createWebAudioDriver();
@@ -169,6 +181,7 @@ void startPage(const PageOptions& options, const PageApplicationFactory& makeApp
     desc.drawOnDemandOnly = true;
     page.engine = std::make_unique<EngineLoop>(std::move(desc));
     drawOnCanvas(page.engine->renderer(), page.engine->lastFrame());
+    frameOnCanvas(*page.engine, canvas);
     page.engine->launch(makeApp());
     emscripten_set_main_loop_arg(runFrame, nullptr, 0, 0);
 }
@@ -195,7 +208,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_touch(int phase, int id, float x, float y) {
     event.type = kite::InputEvent::Type::Touch;
     event.phase = static_cast<kite::TouchPhase>(phase);
     event.id = id;
-    event.location = {x, y};
+    event.location = engine->framing() ? engine->framing()->windowToScreen({x, y}) : kite::Vec2{x, y};
     engine->pushInput(event);
 }
 
@@ -228,9 +241,7 @@ EMSCRIPTEN_KEEPALIVE void kite_page_resize(int width, int height) {
     kite::EngineLoop* engine = liveEngine();
     if (engine == nullptr || width < 1 || height < 1) return;
     kite::wake(*kite::runningPage);
-    const kite::Size pixels{static_cast<float>(width), static_cast<float>(height)};
-    engine->setWindowSize(pixels);
-    if (engine->view()) engine->view()->setWindowSize(pixels);
+    kite::frameOnCanvas(*engine, {static_cast<float>(width), static_cast<float>(height)});
 }
 
 }

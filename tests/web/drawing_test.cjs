@@ -1,10 +1,13 @@
 // How the page draws, in Debian's headless chromium (WebGL through its built-in software
 // GL): on each device shape below the canvas's backing store holds the device's pixels (its
 // longer side capped), the renderer is the one expected (WebGL 2, WebGL 1 when asked for,
-// software when asked for or when the browser refuses WebGL), and the frame shows the game.
-// On the phone the game is played into a level, where at rest the page must touch neither
-// the GL context nor the canvas and keep its main thread nearly idle; there too the sound
-// starts on the first touch and is suspended while the page is hidden.
+// software when asked for or when the browser refuses WebGL), and the game's screen is a
+// frame of true aspect: the round play button measures round, the bands around the frame
+// show the scene carried on (not black), a tap there hits nothing, and a phone held
+// sideways shows the picture asking to turn it. On the phone the game is played into a
+// level, where at rest the page must touch neither the GL context nor the canvas and keep
+// its main thread nearly idle; there too the sound starts on the first touch and is
+// suspended while the page is hidden.
 //
 //   node drawing_test.cjs --page PAGE_DIR --out DIR
 'use strict';
@@ -15,19 +18,26 @@ const path = require('path');
 const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
 const {readPng} = require('./png.cjs');
+const {screenBox, designToCss, faceSize, darkBandShare} = require('./frame_check.cjs');
 
 const kChromium = '/usr/bin/chromium';
 const kPatience = 60000;
 const kLongestBacking = 2560;      // the canvas's longer side with WebGL
 const kLongestSoftware = 1024;     // and with the software renderer
 const kIdleBusyShare = 0.03;       // of the main thread, at rest in a level
-// Places in the game's design space (768 x 1024, origin at the bottom left).
-const kPlay = {x: 352.8, y: 330};
-const kFirstLevel = {x: 314.4, y: 518};
+const kRoundness = 0.07;           // a round picture's width against its height
+const kDarkBands = 0.01;           // the share of band pixels that may be near black
+// The centres of the play button and of the level screen's picture in the game's design
+// space (768 x 1024, origin at the bottom left): their places in the scene's layer, which
+// the tall-screen profile squeezes by 0.8 about the middle row.
+const kPlay = {x: 441, y: 512 + (250 - 512) * 0.8};
+const kFirstLevel = {x: 393, y: 512 + (485 - 512) * 0.8};
 
 const kDevices = [
   {name: 'phone', viewport: {width: 390, height: 844}, scale: 3, mobile: true, renderer: 'webgl2', playsALevel: true},
   {name: 'tablet', viewport: {width: 1024, height: 1366}, scale: 2, mobile: true, renderer: 'webgl2'},
+  {name: 'phone-sideways', viewport: {width: 844, height: 390}, scale: 3, mobile: true, renderer: 'webgl2',
+   sideways: true},
   {name: 'phone-webgl1', viewport: {width: 390, height: 844}, scale: 3, mobile: true, query: 'renderer=webgl1',
    renderer: 'webgl1'},
   {name: 'phone-software', viewport: {width: 390, height: 844}, scale: 3, mobile: true, query: 'renderer=software',
@@ -100,19 +110,10 @@ function probes(refuseWebGl) {
   }
 }
 
-// A place in the design space as CSS pixels of the page, through the game's screen on it.
-async function cssPoint(page, place) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('game').getBoundingClientRect();
-    return {left: r.left, top: r.top, width: r.width, height: r.height};
-  });
-  return {x: box.left + place.x / 768 * box.width, y: box.top + (1024 - place.y) / 1024 * box.height};
-}
-
 // Taps `place` until the trace names `scene` (a tap before the buttons listen does nothing).
 async function tapInto(page, place, scene, sawScene) {
   const end = Date.now() + kPatience;
-  const at = await cssPoint(page, place);
+  const at = designToCss(await screenBox(page), place);
   while (!sawScene(scene)) {
     assert(Date.now() < end, scene + ' never came');
     await page.touchscreen.tap(at.x, at.y);
@@ -170,6 +171,27 @@ async function checkDevice(browser, address, device, out) {
     let lit = 0;
     for (let i = 0; i < image.rgba.length; i += 4) if (image.rgba[i] + image.rgba[i + 1] > 60) lit += 1;
     assert(lit > image.rgba.length / 4 / 2, `${device.name}: the frame shows the title`);
+
+    // The frame: the play button round, the bands the scene's, the turn picture sideways.
+    const box = await screenBox(page);
+    const centre = designToCss(box, kPlay);
+    const face = faceSize(image, {x: centre.x * device.scale, y: centre.y * device.scale});
+    const frame = {x0: Math.round(box.left * device.scale), y0: Math.round(box.top * device.scale),
+                   x1: Math.round((box.left + box.width) * device.scale), y1: Math.round((box.top + box.height) * device.scale)};
+    const dark = darkBandShare(image, frame);
+    console.log(`${device.name}: frame ${frame.x1 - frame.x0}x${frame.y1 - frame.y0} at ${frame.x0},${frame.y0}; ` +
+                `the play button's face ${face.across.toFixed(1)} across, ${face.down.toFixed(1)} down; ` +
+                `bands ${dark === null ? 'none' : (dark * 100).toFixed(2) + ' % near black'}`);
+    assert(Math.abs(face.ratio - 1) <= kRoundness, `${device.name}: the play button measures round`);
+    assert(dark === null || dark <= kDarkBands, `${device.name}: the bands are not black`);
+    assert.strictEqual(await page.isVisible('#turn'), Boolean(device.sideways), `${device.name}: the turn picture`);
+    if (device.sideways) {
+      // A tap in the band beside the play button is off the game's screen: nothing happens.
+      await page.touchscreen.tap(box.left + box.width + 20, centre.y);
+      await page.waitForTimeout(1500);
+      assert(!sawScene('LevelScreen'), `${device.name}: a tap in a band hits nothing`);
+      await tapInto(page, kPlay, 'LevelScreen', sawScene);
+    }
 
     if (!device.playsALevel) return;
     await tapInto(page, kPlay, 'LevelScreen', sawScene);
