@@ -17,11 +17,15 @@ const http = require('http');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
-const {readPng, meanDifference} = require('./png.cjs');
+const {readPng, meanDifference, crop} = require('./png.cjs');
+const {screenBox, designToCss} = require('./frame_check.cjs');
 
 const kViewport = {width: 384, height: 512};   // CSS pixels; twice that in device pixels
-const kPlay = {x: 176.4, y: 347};              // the play button, in CSS pixels
-const kNextArrow = {x: 355.5, y: 256};         // the level screen's next arrow (711, 512)
+// In the game's design space (768 x 1024, origin at the bottom left): the play button's
+// centre (250 in its layer, squeezed by 0.8 about the middle row) and the level screen's
+// next arrow, (711, 512) in its layer.
+const kPlay = {x: 441, y: 512 + (250 - 512) * 0.8};
+const kNextArrow = {x: 711, y: 512};
 const kPatience = 60000;
 
 function options() {
@@ -32,12 +36,13 @@ function options() {
   return found;
 }
 
-// The runner's shots of the main screen and of the level screen, at the page's size.
-function runnerShots(wedding, out) {
+// The runner's shots of the main screen and of the level screen, at the size of the game's
+// screen on the page.
+function runnerShots(wedding, out, size) {
   const shots = {main: path.join(out, 'runner_main.png'), level: path.join(out, 'runner_level.png')};
   const script = path.join(out, 'road.script');
-  fs.writeFileSync(script, `wait 3.5\nshot ${shots.main}\ncoords view\ntap 352.8 694\nwait 3\nshot ${shots.level}\n`);
-  childProcess.execFileSync(wedding, ['--headless', '--script', script, '--window', '768x1024',
+  fs.writeFileSync(script, `wait 3.5\nshot ${shots.main}\ntap 441 250\nwait 3\nshot ${shots.level}\n`);
+  childProcess.execFileSync(wedding, ['--headless', '--script', script, '--window', `${size.width}x${size.height}`,
                                       '--trace', path.join(out, 'runner.trace')], {stdio: 'inherit'});
   return {main: readPng(fs.readFileSync(shots.main)), level: readPng(fs.readFileSync(shots.level))};
 }
@@ -54,7 +59,6 @@ async function main() {
   const args = options();
   fs.rmSync(args.out, {recursive: true, force: true});
   fs.mkdirSync(args.out, {recursive: true});
-  const reference = runnerShots(args.wedding, args.out);
 
   const server = serve({root: path.resolve(args.page), port: 0, lan: false});
   await new Promise((resolve) => server.once('listening', resolve));
@@ -112,7 +116,8 @@ async function main() {
     const end = Date.now() + kPatience;
     while (!sawScene('LevelScreen')) {
       assert(Date.now() < end, 'the level screen never came');
-      await page.touchscreen.tap(kPlay.x, kPlay.y);
+      const play = designToCss(await screenBox(page), kPlay);
+      await page.touchscreen.tap(play.x, play.y);
       await until('the level screen', () => sawScene('LevelScreen'), 1500).catch(() => {});
     }
     await page.waitForTimeout(3000);   // the fade and the pictures coming in
@@ -130,7 +135,13 @@ async function main() {
     assert(probe.starts.filter((s) => !s.loop && s.seconds > 0).length >= 2, 'the effects played');
     assert(probe.resumes >= 1, 'the first touch resumed the sound');
 
-    const onMain = readPng(fs.readFileSync(mainShot)), onLevel = readPng(fs.readFileSync(levelShot));
+    // The game's screen on the page (the canvas holds the device's pixels, as the shots do)
+    // against the runner's shots at its size.
+    const [x0, y0, x1, y1] = await page.evaluate(() => Module.kite.screen());
+    const reference = runnerShots(args.wedding, args.out, {width: x1 - x0, height: y1 - y0});
+    const frame = {x0, y0, x1, y1};
+    const onMain = crop(readPng(fs.readFileSync(mainShot)), frame);
+    const onLevel = crop(readPng(fs.readFileSync(levelShot)), frame);
     const sameMain = meanDifference(onMain, reference.main);
     const sameLevel = meanDifference(onLevel, reference.level);
     const levelVsMain = meanDifference(onLevel, reference.main);
@@ -156,9 +167,13 @@ async function main() {
     await until('the sound back', () => count('music-volume', '1') === 1 && count('sfx-volume', '1') === 1, 5000);
 
     // The mouse is a finger: the scene's touch-end line names the click's place in its
-    // layer (the mouse lands on whole CSS pixels).
-    const touchEnds = () => trace().filter((l) => / log pos\[[0-9]+\]=Vec2\(71[01]\.00,512\.00\);$/.test(l)).length;
-    await page.mouse.click(kNextArrow.x, kNextArrow.y);
+    // layer (the mouse lands on whole CSS pixels, a unit or two from the arrow's centre).
+    const touchEnds = () => trace().filter((l) => {
+      const at = / log pos\[[0-9]+\]=Vec2\(([0-9.]+),([0-9.]+)\);$/.exec(l);
+      return at && Math.abs(at[1] - kNextArrow.x) < 2 && Math.abs(at[2] - kNextArrow.y) < 2;
+    }).length;
+    const arrow = designToCss(await screenBox(page), kNextArrow);
+    await page.mouse.click(Math.round(arrow.x), Math.round(arrow.y));
     await until('the click', () => touchEnds() === 1, 5000);
 
     // The browser's back is the game's back key: the level screen leads to the main screen.

@@ -9,7 +9,7 @@
 // its main thread nearly idle; there too the sound starts on the first touch and is
 // suspended while the page is hidden.
 //
-//   node drawing_test.cjs --page PAGE_DIR --out DIR
+//   node drawing_test.cjs --page PAGE_DIR --chromium CHROMIUM --out DIR
 'use strict';
 
 const assert = require('assert');
@@ -20,7 +20,6 @@ const {serve} = require('../../web/serve.cjs');
 const {readPng} = require('./png.cjs');
 const {screenBox, designToCss, faceSize, darkBandShare} = require('./frame_check.cjs');
 
-const kChromium = '/usr/bin/chromium';
 const kPatience = 60000;
 const kLongestBacking = 2560;      // the canvas's longer side with WebGL
 const kLongestSoftware = 1024;     // and with the software renderer
@@ -49,7 +48,7 @@ const kDevices = [
 function options() {
   const argv = process.argv.slice(2), found = {};
   for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['page', 'out']) assert(found[name], `--${name} is needed`);
+  for (const name of ['page', 'chromium', 'out']) assert(found[name], `--${name} is needed`);
   return found;
 }
 
@@ -197,11 +196,15 @@ async function checkDevice(browser, address, device, out) {
     await tapInto(page, kPlay, 'LevelScreen', sawScene);
     await page.waitForTimeout(1500);
     await tapInto(page, kFirstLevel, 'MenHaldi', sawScene);
-    await page.waitForTimeout(4000);   // the fade, the scene's entrance
+    await page.waitForTimeout(3000);   // the fade, the scene's entrance, its listeners
 
-    // At rest the characters only blink now and then: the GL context is touched only to
-    // draw a frame that changed, and seldom; the main thread stays nearly idle.
-    const kRestSeconds = 4;
+    // At rest (a touch in a band, on nothing, keeps the hint hand away for 4 s) the
+    // characters only blink now and then: the GL context is touched only to draw a frame
+    // that changed, and seldom; the main thread stays nearly idle.
+    const kRestSeconds = 3;
+    const band = await screenBox(page);
+    await page.touchscreen.tap(band.left + band.width / 2, band.top / 2);
+    await page.waitForTimeout(300);
     const before = await page.evaluate(() => ({...window.drawProbe, audio: null}));
     const share = await busyShare(page, kRestSeconds * 1000);
     const after = await page.evaluate(() => ({...window.drawProbe, audio: null}));
@@ -215,6 +218,11 @@ async function checkDevice(browser, address, device, out) {
     assert(drawn + puts <= 3 * kRestSeconds, `${device.name}: a still scene is not drawn again`);
     assert(share <= kIdleBusyShare, `${device.name}: the main thread idle at rest`);
     await page.screenshot({path: path.join(out, `${device.name}_level.png`)});
+    // Then the hint hand comes and taps: a figure to read, a scene that moves.
+    await page.waitForTimeout(1500);
+    const withHint = await busyShare(page, kRestSeconds * 1000);
+    console.log(`${device.name}: with the hint hand moving the main thread is busy ${(withHint * 100).toFixed(2)} %`);
+    await page.screenshot({path: path.join(out, `${device.name}_hint.png`)});
 
     // The sound: running since the first touch, suspended while hidden, back when shown.
     const audioState = () => page.evaluate(() => window.drawProbe.audio && window.drawProbe.audio.state);
@@ -240,7 +248,7 @@ async function main() {
   fs.mkdirSync(args.out, {recursive: true});
   const server = serve({root: path.resolve(args.page), port: 0, lan: false});
   await new Promise((resolve) => server.once('listening', resolve));
-  const browser = await chromium.launch({executablePath: kChromium, headless: true,
+  const browser = await chromium.launch({executablePath: args.chromium, headless: true,
                                          args: process.getuid() === 0 ? ['--no-sandbox'] : []});
   try {
     for (const device of kDevices) await checkDevice(browser, server.address(), device, args.out);

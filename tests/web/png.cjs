@@ -1,5 +1,5 @@
 // Reads 8-bit, non-interlaced RGB or RGBA PNG files (what the runner and chromium write)
-// into {width, height, rgba}, and compares two pictures of one size.
+// into {width, height, rgba}, compares two pictures of one size and cuts a part out of one.
 'use strict';
 
 const zlib = require('zlib');
@@ -63,4 +63,13 @@ function meanDifference(a, b) {
   return sum / (a.width * a.height * 3);
 }
 
-module.exports = {readPng, meanDifference};
+// The pixels [x0, x1) x [y0, y1) of a picture, as a picture of their own.
+function crop(image, {x0, y0, x1, y1}) {
+  const width = x1 - x0, height = y1 - y0, rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    image.rgba.copy(rgba, y * width * 4, ((y0 + y) * image.width + x0) * 4, ((y0 + y) * image.width + x1) * 4);
+  }
+  return {width, height, rgba};
+}
+
+module.exports = {readPng, meanDifference, crop};
