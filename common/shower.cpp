@@ -14,12 +14,6 @@ kite::ParticleSystem* createShower(kite::Node* parent, const std::string& file, 
     return shower;
 }
 
-bool pressShowerTool(kite::Sprite* tool, kite::Vec2 point) {
-    if (!tool->boundingBox().contains(point) || tool->busy()) return false;
-    startShowerTool(tool);
-    return true;
-}
-
 void startShowerTool(kite::Sprite* tool) {
     tool->runAction(kite::act::delay(kShowerToolGuardSeconds));
     TapItem();

@@ -5,8 +5,8 @@
 //     CelebrationShowers showers = createCelebrationShowers(this, offset_);
 //     showers.flowers->reset();                          // a tool was tapped: the petals fall
 //     for (kite::ParticleSystem* fall : showers.money) fall->reset();
-//     if (pressShowerTool(flowerTool_, touchPoint_)) showers.flowers->reset();
-//     tray.add({.icon = flowerTool_, .onPick = [this] { startShowerTool(flowerTool_); ... }});
+//     tray.add({.icon = flowerTool_,                     // a shower tool on the tool tray
+//               .onPick = [this] { startShowerTool(flowerTool_); showers_.flowers->reset(); }});
 #pragma once
 
 #include "kite.h"
@@ -29,9 +29,7 @@ struct CelebrationShowers {
 // Both kinds, stopped, centred above the top edge (raised by the tall-screen `offset`).
 CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset);
 
-// The tap on a tool that starts a shower: when `point` (in the tool's parent's space) lies on
-// the tool and it runs no action, the tool ignores taps for kShowerToolGuardSeconds, clicks
-// and bounces. True when it took the tap; the level then starts its shower.
-bool pressShowerTool(kite::Sprite* tool, kite::Vec2 point);
-// The same once a tool tray has taken the tap (its Ready gate: the tool runs no action).
+// A shower tool taken from the tool tray (whose Ready gate wants it to run no action): it
+// ignores taps for kShowerToolGuardSeconds, clicks and bounces; the level then starts its
+// shower.
 void startShowerTool(kite::Sprite* tool);

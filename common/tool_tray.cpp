@@ -34,6 +34,7 @@ bool ToolTray::available(ToolId tool) const {
     const ToolSpec* s = spec(tool);
     if (s == nullptr) return false;
     if (s->gate == PickGate::Always) return true;
+    if (s->gate == PickGate::When) return s->when && s->when();
     const kite::Sprite* icon = s->icon;
     if (icon == nullptr || icon->opacity() != kAvailable) return false;
     return s->gate == PickGate::Shown || (icon->scale() == 1.0f && !icon->busy());

@@ -29,6 +29,7 @@ enum class PickGate {
               // bouncing, growing or sliding cannot be taken)
     Shown,    // opacity exactly 255, at whatever scale its panel page shows it, busy or not
     Always,   // any touch on the icon (or its extra hit nodes)
+    When,     // whenever the spec's `when` says so (a tap tool whose state is elsewhere)
 };
 
 // What the icon shows while its tool is in the hand.
@@ -67,6 +68,7 @@ struct ToolSpec {
     int handDepth = 0;                       // > 0: the picture in the hand is given this depth
     kite::Vec2 parking{100000, 100000};
     PickGate gate = PickGate::Ready;
+    std::function<bool()> when;              // PickGate::When: whether it may be picked now
     IconWhileHeld whileHeld = IconWhileHeld::Keep;
     HandRest rest = HandRest::Park;
     HandReturn back;

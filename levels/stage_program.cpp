@@ -38,6 +38,7 @@ void StageProgram::buildContent() {
 
     cameraInUse_ = createSprite(this, "S_UseCamera1.png", kCameraAway, {.depth = kCameraDepth});
     cameraFlash_ = createSprite(this, "S_CameraClick.png", centre, {.depth = kCameraDepth, .scale = 0});
+    addTools();
 
     createMenuButton();
     createCameraButton();
@@ -75,37 +76,53 @@ kite::Sprite* StageProgram::createTool(const char* file, kite::Vec2 at) {
 
 void StageProgram::touchBegan(const kite::Touch&) {
     const kite::Vec2 point = touchPoint_;
-    if (!touchButtons(point)) touchTools(point);
-    for (int i = 1; i <= kGarlands; ++i) {
-        if (garlandTool(i)->boundingBox().contains(point) && garland(i)->scaleX() == 0) giveGarland(i);
-    }
+    if (!touchButtons(point) && !tray_->pickAt(point).none()) tray_->release();
 }
 
-// The four tools other than the garlands, first hit only.
-bool StageProgram::touchTools(kite::Vec2 point) {
-    if (pressShowerTool(flowerTool_, point)) {
-        showers_.flowers->reset();
-        useTool(Tool::Flowers, flowerTool_);
-        return true;
-    }
-    if (pressShowerTool(crackersTool_, point)) {
-        lightCrackers();
-        useTool(Tool::Crackers, crackersTool_);
-        return true;
-    }
-    if (cameraTool_->boundingBox().contains(point) && !cameraInUse_->busy() &&
-        cameraInUse_->position().x != kCameraTarget.x) {
-        TapItem();
-        TapEffect(cameraTool_);
-        cameraInUse_->runAction(kite::act::moveTo(1.0f, kCameraTarget));
-        return true;
-    }
+// The five tools in this order (a tap takes the first it lies on): the two showers free
+// again after their guard, the camera brought in and then taking its photo, each garland
+// until it is given.
+void StageProgram::addTools() {
+    tray_ = std::make_unique<ToolTray>(*this);
+    tray_->add({.icon = flowerTool_,   // Tool::Flowers
+                .onPick = [this] {
+                    startShowerTool(flowerTool_);
+                    showers_.flowers->reset();
+                    useTool(Tool::Flowers, flowerTool_);
+                }});
+    tray_->add({.icon = crackersTool_,   // Tool::Crackers
+                .onPick = [this] {
+                    startShowerTool(crackersTool_);
+                    lightCrackers();
+                    useTool(Tool::Crackers, crackersTool_);
+                }});
     // While it slides in, the camera in use covers the camera tool: a tap then is neither.
-    if (cameraInUse_->boundingBox().contains(point) && cameraFlash_->scaleX() == 0 && !cameraInUse_->busy()) {
-        takePhoto();
-        return true;
-    }
-    return false;
+    tray_->add({.icon = cameraTool_,   // Tool::Camera
+                .alsoPickedBy = {cameraInUse_},
+                .gate = PickGate::When,
+                .when = [this] {
+                    return bringsCameraIn() || (cameraInUse_->boundingBox().contains(touchPoint_) &&
+                                                cameraFlash_->scaleX() == 0 && !cameraInUse_->busy());
+                },
+                .onPick = [this] {
+                    if (!bringsCameraIn()) {
+                        takePhoto();
+                        return;
+                    }
+                    TapItem();
+                    TapEffect(cameraTool_);
+                    cameraInUse_->runAction(kite::act::moveTo(1.0f, kCameraTarget));
+                }});
+    for (int i = 1; i <= kGarlands; ++i)
+        tray_->add({.icon = garlandTool(i),   // Tool::FirstGarland, Tool::SecondGarland
+                    .gate = PickGate::When,
+                    .when = [this, i] { return garland(i)->scaleX() == 0; },
+                    .onPick = [this, i] { giveGarland(i); }});
+}
+
+bool StageProgram::bringsCameraIn() const {
+    return cameraTool_->boundingBox().contains(touchPoint_) && !cameraInUse_->busy() &&
+           cameraInUse_->position().x != kCameraTarget.x;
 }
 
 // Each money burst gets one of the ten cracker pictures at random, then all three go off.

@@ -7,6 +7,7 @@
 #include "common/completion.h"
 #include "common/level_frame.h"
 #include "common/shower.h"
+#include "common/tool_tray.h"
 
 #include <array>
 #include <memory>
@@ -62,7 +63,9 @@ protected:
 private:
     void createCouple();
     kite::Sprite* createTool(const char* file, kite::Vec2 at);
-    bool touchTools(kite::Vec2 point);
+    void addTools();
+    // Whether the tap at the touch point brings the camera in (else it may take the photo).
+    bool bringsCameraIn() const;
     void lightCrackers();
     void takePhoto();
     void giveGarland(int i);
@@ -80,5 +83,6 @@ private:
     CelebrationShowers showers_;   // the crackers light the money falls with cracker pictures
     kite::Sprite* cameraInUse_ = nullptr;
     kite::Sprite* cameraFlash_ = nullptr;
+    std::unique_ptr<ToolTray> tray_;   // tap tools: a tap picks one, which does its work at once
     std::unique_ptr<Completion> used_;
 };

@@ -79,6 +79,25 @@ TEST(ToolTray, ReadyIconsOnlyArePickedUp) {
     }
 }
 
+// A When gate asks its level's own state, whatever the icon shows, and only for a touch on
+// the icon.
+TEST(ToolTray, AWhenGateTakesATouchOnlyWhileItsStateAllows) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allowed" : "refused");
+        TrayScene s;
+        int asked = 0;
+        const ToolId tool = s.addTool({.icon = s.icon, .gate = PickGate::When, .when = [&] {
+                                           ++asked;
+                                           return allowed;
+                                       }});
+        s.icon->setOpacity(ToolTray::kUsedUp);   // not what this gate looks at
+        EXPECT_EQ(s.tray->pickAt({600, 900}), ToolId{});
+        EXPECT_EQ(asked, 0) << "a touch beside the icon does not ask";
+        EXPECT_EQ(s.tray->pickAt(kIconAt), allowed ? tool : ToolId{});
+        EXPECT_EQ(s.calls, allowed ? std::vector<std::string>{"pick"} : std::vector<std::string>{});
+    }
+}
+
 TEST(ToolTray, ATouchBesideTheIconPicksNothing) {
     TrayScene s;
     s.addTool({.icon = s.icon, .inHand = s.hand});
