@@ -2,7 +2,7 @@
 // clock's pace, input listeners and the services (sound, settings, the host, random
 // numbers, pictures). Engine::current() reaches the one engine from nodes and game code.
 //
-// The platform makes, launches and steps it through EngineLoop (engine_loop.h, in
+// The platform makes, launches and steps it through EngineLoop (platform/engine_loop.h, in
 // kite_platform.h); the game never does. All of it runs on one thread; postToMainThread()
 // is the only call other threads may make.
 #pragma once
