@@ -10,7 +10,8 @@
 namespace {
 
 constexpr const char* kLookKey = "hintHand";
-constexpr float kLookAgainSeconds = 0.5f;   // how often a shown or waiting hand looks again
+constexpr float kWaitingLookSeconds = 0.5f;   // how often a hand with nothing to show looks again
+constexpr float kShownLookSeconds = 2.0f;     // and a shown one (seldom: a still scene sleeps)
 constexpr float kComeFrom = 90.0f;          // the hand comes from this far behind its tip
 constexpr int kTaps = 3;
 constexpr float kScale = 1.25f;             // big enough to see at once on a phone
@@ -96,7 +97,7 @@ void HintHand::look() {
                                                           pointOf(*hint).y - pointedAt_.y) > 8) {
         showAt(*hint);
     }
-    level_.scheduleOnce(kLookKey, kLookAgainSeconds, [this] { look(); });
+    level_.scheduleOnce(kLookKey, shown() ? kShownLookSeconds : kWaitingLookSeconds, [this] { look(); });
 }
 
 void HintHand::showAt(const Hint& hint) {
