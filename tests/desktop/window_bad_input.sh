@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The window under input and files meant to hurt it, on a virtual X display:
+# The window under input and files meant to hurt it, on the X display that under_xvfb.sh
+# makes (with the dummy sound device, which opens, so the music is really loaded):
 #   - a burst of 1,000 real X clicks, then Escape: the game must quit soon after;
 #   - a pipe, and then a huge MP3, where the music file should be: the window must appear
 #     and answer Escape as usual;
 #   - a trace and a recording on a full disk (/dev/full), and a settings folder that cannot
 #     be made: each said on stderr, the cut files failing the session with status 1.
 #
-#   window_bad_input.sh WEDDING_BINARY ASSETS_DIR WORK_DIR
-#
-# Exits 77 (skipped) where there is no virtual X server or no X tools to drive it.
+#   under_xvfb.sh window_bad_input.sh WEDDING_BINARY ASSETS_DIR WORK_DIR
+# Exits 77 (skipped) where there is no X display or no xdotool to drive it.
 set -uo pipefail
 
 wedding=$1
@@ -17,26 +17,15 @@ work=$3
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
-done
+command -v xdotool >/dev/null || skip "xdotool is not installed (scripts/install-deps installs it)"
+[ -n "${DISPLAY:-}" ] || skip "no X display (run under under_xvfb.sh)"
 [ -f "$assets/indian.mp3" ] || skip "no art pack in $assets"
 
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || fail "cannot enter $work"
-
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x1100x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-pids+=($!)
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-[ -s display.txt ] || skip "Xvfb could not start: $(tail -n 3 xvfb.log)"
-export DISPLAY=":$(head -n 1 display.txt)"
-export SDL_AUDIODRIVER=dummy   # a device that opens, so the music is really loaded
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
 export XDG_CONFIG_HOME="$work/config"
 
 # An art pack like the build's, with MUSIC (a path, or "pipe") as its music file.
@@ -66,25 +55,19 @@ start() {
   fail "no game window appeared ($*): $(tail -n 5 game.log)"
 }
 
-# Presses Escape on the main screen (which takes keys 2.0 s after it appears) until the game
-# ends; leaves the seconds from the first press to the end in $took, the status in $status.
+# Presses Escape on the main screen (which takes keys 2.0 s after it appears) every half
+# second until the game ends, for 30 s at most (then the game is killed); leaves the seconds
+# from the first press to the end in $took, the status in $status.
 quit_by_escape() {
-  local first
+  local first presser
   first=$(now)
-  status=
-  for _ in $(seq 40); do
-    xdotool key Escape
-    for _ in $(seq 10); do
-      if ! kill -0 "$game" 2>/dev/null; then
-        wait "$game"
-        status=$?
-        took=$(seconds_since "$first")
-        return 0
-      fi
-      sleep 0.1
-    done
-  done
-  fail "the game did not end on Escape: $(tail -n 5 game.log)"
+  (for _ in $(seq 60); do xdotool key Escape; sleep 0.5; done; kill -9 "$game") 2>/dev/null &
+  presser=$!
+  wait "$game"
+  status=$?
+  took=$(seconds_since "$first")
+  kill "$presser" 2>/dev/null
+  [ "$status" != 137 ] || fail "the game did not end on Escape: $(tail -n 5 game.log)"
 }
 
 # 1. A burst of clicks where nothing is (the top left corner), then Escape.
