@@ -7,9 +7,19 @@
 namespace kite {
 namespace {
 
-// Where an operation may touch pixels: a clear everywhere, a quad within its corners' box
-// and one pixel around it (filtering reaches that far).
-PixelRect reach(const HeldOp& op, int width, int height) {
+void add(PixelRect& area, const PixelRect& box) {
+    if (box.empty()) return;
+    if (area.empty()) {
+        area = box;
+        return;
+    }
+    area = {std::min(area.x0, box.x0), std::min(area.y0, box.y0), std::max(area.x1, box.x1),
+            std::max(area.y1, box.y1)};
+}
+
+} // namespace
+
+PixelRect reachOf(const HeldOp& op, int width, int height) {
     if (op.clear) return {0, 0, width, height};
     float x0 = op.quad.corners[0].x, x1 = x0, y0 = op.quad.corners[0].y, y1 = y0;
     for (const Vec2& c : op.quad.corners) {
@@ -25,18 +35,6 @@ PixelRect reach(const HeldOp& op, int width, int height) {
             clampTo(std::ceil(x1) + 1, width), clampTo(std::ceil(y1) + 1, height)};
 }
 
-void add(PixelRect& area, const PixelRect& box) {
-    if (box.empty()) return;
-    if (area.empty()) {
-        area = box;
-        return;
-    }
-    area = {std::min(area.x0, box.x0), std::min(area.y0, box.y0), std::max(area.x1, box.x1),
-            std::max(area.y1, box.y1)};
-}
-
-} // namespace
-
 PixelRect changedArea(const HeldDrawing& before, const HeldDrawing& now, int width, int height) {
     const size_t shorter = std::min(before.size(), now.size());
     size_t head = 0;
@@ -44,8 +42,8 @@ PixelRect changedArea(const HeldDrawing& before, const HeldDrawing& now, int wid
     size_t tail = 0;
     while (tail < shorter - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
     PixelRect area;
-    for (size_t i = head; i < before.size() - tail; ++i) add(area, reach(before[i], width, height));
-    for (size_t i = head; i < now.size() - tail; ++i) add(area, reach(now[i], width, height));
+    for (size_t i = head; i < before.size() - tail; ++i) add(area, reachOf(before[i], width, height));
+    for (size_t i = head; i < now.size() - tail; ++i) add(area, reachOf(now[i], width, height));
     return area;
 }
 

@@ -33,6 +33,10 @@ struct HeldOp {
 
 using HeldDrawing = std::vector<HeldOp>;
 
+// Where an operation may touch pixels of a `width` x `height` surface: a clear everywhere,
+// a quad within its corners' box and one pixel around it (filtering reaches that far).
+PixelRect reachOf(const HeldOp& op, int width, int height);
+
 // The pixels of a `width` x `height` surface that drawing `now` instead of `before` may
 // change: the boxes of the operations between the two drawings' common beginning and
 // common end (one sprite that changes leaves the rest of the frame alone). Empty when the

@@ -255,18 +255,23 @@ private:
         int drawnWidth = 0, drawnHeight = 0;   // and its size then
     };
 
+    static bool overlap(const PixelRect& a, const PixelRect& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    }
+
     bool isScreen(const Texture& surface) const { return screen_ != 0 && surface.identity.id() == screen_; }
 
     // Draws the held operations, all of the surface or only `within` it.
     void replay(Open& open, const PixelRect* within) {
         bindSurface(*open.surface);
         if (within) {
-            const int height = open.surface->image.height;
             glEnable(GL_SCISSOR_TEST);
-            glScissor(within->x0, isScreen(*open.surface) ? height - within->y1 : within->y0,
+            glScissor(within->x0, isScreen(*open.surface) ? open.surface->image.height - within->y1 : within->y0,
                       within->x1 - within->x0, within->y1 - within->y0);
         }
+        const Image& image = open.surface->image;
         for (const HeldOp& op : open.held) {
+            if (within && !overlap(*within, reachOf(op, image.width, image.height))) continue;
             if (op.clear) drawClear(op.color);
             else drawNow(op.quad);
         }
