@@ -152,3 +152,22 @@ TEST(FaceFit, BlinkLidsCoverTheOpenEyes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spa's pimples and stray hairs are touched one by one: on a phone 390 points wide,
+// where the design's 768 units and the tall-screen squeeze of 0.8 make a unit 0.41 points,
+// each picture's box is at least the 44 points a finger needs.
+TEST(FaceFit, SpaBlemishesAreFingerSizedOnAPhone) {
+    constexpr double kPointsPerUnit = 390.0 / 768.0 * 0.8;
+    std::vector<std::string> files{"SV_pimple.png"};
+    for (int n = 1; n <= 8; ++n) files.push_back(numbered("SV_Eyebrow%d.png", n));
+    for (const std::string& file : files) {
+        const Placed picture(file, {0, 0});
+        ASSERT_TRUE(picture.loaded()) << file;
+        EXPECT_GE(picture.width() * kPointsPerUnit, 44.0) << file;
+        EXPECT_GE(picture.height() * kPointsPerUnit, 44.0) << file;
+    }
+}
+
+}  // namespace
