@@ -174,6 +174,9 @@ TEST_F(WeddingTemporaryFolder, OutOfMemoryIsSaidAndLeavesNoSettingsBehind) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
 #endif
+#if defined(WEDDING_BINARY_EMULATED)
+    GTEST_SKIP() << "qemu-user needs more address space for itself than these limits leave it";
+#endif
     const std::string script = file("shot.txt", "wait 0.1\nshot " + (dir_ / "big.png").string() + "\n");
     const struct { const char* name; int kilobytes; const char* said; } cases[] = {
         {"memory", 800000, "wedding: cannot go on: out of memory\n"},
