@@ -7,6 +7,8 @@
 #include "core/renderer.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace kite {
@@ -36,6 +38,47 @@ using HeldDrawing = std::vector<HeldOp>;
 // Where an operation may touch pixels of a `width` x `height` surface: a clear everywhere,
 // a quad within its corners' box and one pixel around it (filtering reaches that far).
 PixelRect reachOf(const HeldOp& op, int width, int height);
+
+// What a GPU renderer holds for each picture or surface it drew (a texture, a target),
+// known by the picture's identity, which no other picture ever gets, and let go once the
+// picture is gone.
+template <typename Held>
+class HeldPictures {
+public:
+    Held& of(const Texture& picture) {
+        auto [at, added] = entries_.try_emplace(picture.identity.id());
+        if (added) at->second.life = picture.identity.life();
+        return at->second.held;
+    }
+    Held* find(const Texture& picture) {
+        const auto at = entries_.find(picture.identity.id());
+        return at == entries_.end() ? nullptr : &at->second.held;
+    }
+    size_t size() const { return entries_.size(); }
+    // `release(held)` for each, as the renderer goes.
+    template <typename Release> void releaseAll(Release release) {
+        for (auto& [id, entry] : entries_) release(entry.held);
+        entries_.clear();
+    }
+    // `release(held)` for the pictures that are gone (a scene left with its targets).
+    template <typename Release> void releaseGone(Release release) {
+        for (auto at = entries_.begin(); at != entries_.end();) {
+            if (!at->second.life.expired()) {
+                ++at;
+                continue;
+            }
+            release(at->second.held);
+            at = entries_.erase(at);
+        }
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const void> life;   // of the picture
+        Held held;
+    };
+    std::unordered_map<std::uint64_t, Entry> entries_;
+};
 
 // The pixels of a `width` x `height` surface that drawing `now` instead of `before` may
 // change: the boxes of the operations between the two drawings' common beginning and

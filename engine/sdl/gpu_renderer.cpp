@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace kite {
@@ -44,8 +43,9 @@ public:
     explicit GpuRenderer(SDL_Renderer* sdl) : sdl_(sdl) {}
 
     ~GpuRenderer() override {
-        for (auto& [tex, held] : textures_)
+        textures_.releaseAll([](Held& held) {
             if (held.texture) SDL_DestroyTexture(held.texture);
+        });
     }
 
     // Whether the blend modes the game draws with all work here.
@@ -161,23 +161,23 @@ private:
 
 public:
     void readBack(Texture& surface) override {
-        auto found = textures_.find(surface.identity.id());
-        if (found == textures_.end() || !found->second.target) return;
+        Held* found = textures_.find(surface);
+        if (!found || !found->target) return;
         Image& img = surface.image;
         SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-        SDL_SetRenderTarget(sdl_, found->second.texture);
+        SDL_SetRenderTarget(sdl_, found->texture);
         SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ABGR8888, img.pixels.data(), img.width * 4);
         SDL_SetRenderTarget(sdl_, previous);
     }
 
     bool present(const Texture& frame) {
-        auto found = textures_.find(frame.identity.id());
-        if (found == textures_.end() || !found->second.target) return false;
+        Held* found = textures_.find(frame);
+        if (!found || !found->target) return false;
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         SDL_RenderClear(sdl_);
-        SDL_SetTextureBlendMode(found->second.texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(sdl_, found->second.texture, nullptr, nullptr);
+        SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl_, found->texture, nullptr, nullptr);
         SDL_RenderPresent(sdl_);
         return true;
     }
@@ -187,7 +187,6 @@ private:
     // The size and the pixels' address tell a picture whose image was replaced.
     struct Held {
         SDL_Texture* texture = nullptr;
-        std::weak_ptr<const void> life;   // of the picture
         const void* pixels = nullptr;
         bool target = false;       // a surface: the GPU holds its pixels
         unsigned revision = ~0u;   // of the pixels uploaded or drawn
@@ -236,22 +235,13 @@ private:
         return make(held, img, SDL_TEXTUREACCESS_STATIC);
     }
 
-    Held& heldOf(const Texture& tex) {
-        auto [at, added] = textures_.try_emplace(tex.identity.id());
-        if (added) at->second.life = tex.identity.life();
-        return at->second;
-    }
+    Held& heldOf(const Texture& tex) { return textures_.of(tex); }
 
     // Frees the textures of pictures that are gone (a scene left with its render targets).
     void freeReleased() {
-        for (auto at = textures_.begin(); at != textures_.end();) {
-            if (!at->second.life.expired()) {
-                ++at;
-                continue;
-            }
-            if (at->second.texture) SDL_DestroyTexture(at->second.texture);
-            at = textures_.erase(at);
-        }
+        textures_.releaseGone([](Held& held) {
+            if (held.texture) SDL_DestroyTexture(held.texture);
+        });
     }
 
     static bool same(const Held& held, const Texture& tex) {
@@ -261,7 +251,7 @@ private:
 
     SDL_Renderer* sdl_;
     std::vector<Open> open_;
-    std::unordered_map<std::uint64_t, Held> textures_;
+    HeldPictures<Held> textures_;
 };
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace kite {
@@ -84,7 +83,7 @@ public:
 
     ~WebGlRenderer() override {
         emscripten_webgl_make_context_current(context_);
-        for (auto& [id, held] : held_) release(held);
+        held_.releaseAll([this](Held& held) { release(held); });
         if (white_) glDeleteTextures(1, &white_);
         if (vertices_) glDeleteBuffers(1, &vertices_);
         if (indices_) glDeleteBuffers(1, &indices_);
@@ -209,9 +208,9 @@ public:
     }
 
     void readBack(Texture& surface) override {
-        auto found = held_.find(surface.identity.id());
-        if (found == held_.end()) return;
-        Held& held = found->second;
+        Held* found = held_.find(surface);
+        if (!found) return;
+        Held& held = *found;
         Image& image = surface.image;
         const bool screen = isScreen(surface);
         if (image.empty() || (!screen && !held.framebuffer)) return;
@@ -241,13 +240,11 @@ private:
         HeldDrawing held;
     };
 
-    // What the GPU holds for a picture or a surface, known by the picture's identity and
-    // freed once the picture is gone. The size and the pixels' address tell a picture
-    // whose image was replaced.
+    // What the GPU holds for a picture or a surface. The size and the pixels' address tell
+    // a picture whose image was replaced.
     struct Held {
         GLuint texture = 0;
         GLuint framebuffer = 0;            // a render target's
-        std::weak_ptr<const void> life;    // of the picture
         const void* pixels = nullptr;
         unsigned revision = ~0u;           // of the pixels uploaded or drawn
         int width = 0, height = 0;
@@ -416,23 +413,10 @@ private:
         return held.texture;
     }
 
-    Held& heldOf(const Texture& picture) {
-        auto [at, added] = held_.try_emplace(picture.identity.id());
-        if (added) at->second.life = picture.identity.life();
-        return at->second;
-    }
+    Held& heldOf(const Texture& picture) { return held_.of(picture); }
 
     // Frees what the GPU holds for pictures that are gone (a scene left with its targets).
-    void freeReleased() {
-        for (auto at = held_.begin(); at != held_.end();) {
-            if (!at->second.life.expired()) {
-                ++at;
-                continue;
-            }
-            release(at->second);
-            at = held_.erase(at);
-        }
-    }
+    void freeReleased() { held_.releaseGone([this](Held& held) { release(held); }); }
 
     static bool same(const Held& held, const Texture& picture) {
         return held.width == picture.image.width && held.height == picture.image.height &&
@@ -445,7 +429,7 @@ private:
     GLint toClip_ = -1;
     std::uint64_t screen_ = 0;
     std::vector<Open> open_;
-    std::unordered_map<std::uint64_t, Held> held_;
+    HeldPictures<Held> held_;
     std::vector<Vertex> batch_;
     GLuint batchTexture_ = 0;
     BlendFunc batchBlend_;
