@@ -51,7 +51,8 @@ bool isPixman(Peer peer) { return peer == Peer::Pixman || peer == Peer::PixmanCl
 bool drawsOver(Peer peer) { return peer == Peer::Ours || peer == Peer::PixmanClipped; }
 
 // A frame ready to draw again and again: the pictures as they were before it (render
-// targets brought up to date with our renderer), put back before each drawing.
+// targets brought up to date with our renderer), put back before each drawing, and for the
+// peers that draw over the frame before, that one drawn again.
 class ReadyFrame {
 public:
     ReadyFrame(const FramePick& pick, WindowSize size, Peer peer)
@@ -86,8 +87,15 @@ public:
                 ++tex.revision;
             }
         }
-        if (drawsOver(peer_)) {
-            if (pixman_) pixman_->clip(player_.frame(), nullptr);
+        if (peer_ == Peer::Ours) {
+            // A renderer as the window's is before the frame: fresh, then the two frames before
+            // it drawn (what it keeps of the frame before the one before, such as the scene
+            // under a fade's veil, included).
+            ours_ = createSoftwareRenderer();
+            for (size_t j = k_ >= 2 ? k_ - 2 : 0; j < k_; ++j)
+                player_.play(*ours_, list_.frames[j].first, list_.frames[j].last);
+        } else if (drawsOver(peer_)) {
+            pixman_->clip(player_.frame(), nullptr);
             player_.play(renderer(), list_.frames[k_ - 1].first, list_.frames[k_ - 1].last);
         }
         if (pixman_) pixman_->clip(player_.frame(), clip);
