@@ -201,7 +201,8 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
         const pixel::Packed src = applyColor(q, 0xFFFFFFFFu);
         if (pixel::transparentIsNoOp(M) && src == 0) return;
         if constexpr (M == BlendMode::Normal) {
-            spans::blendSolidRow(reinterpret_cast<pixel::Packed*>(out), last - first + 1, src);
+            auto* row = reinterpret_cast<pixel::Packed*>(out);
+            spans::blendSolidRow(row, row, last - first + 1, src);
             return;
         }
         for (int x = first; x <= last; ++x, out += 4)

@@ -9,6 +9,7 @@
 
 #include "draw/pixel_math.h"
 #include "draw/rasterizer.h"
+#include "draw/spans.h"
 #include "draw/tile_plan.h"
 
 #include <algorithm>
@@ -112,6 +113,7 @@ private:
         std::vector<std::uint64_t> hashes;
         std::vector<OpMark> marks;
         SeenRevisions seen;
+        bool veiled = false;   // the drawing ended with a colour over all of it
     };
 
     Kept* find(const Texture* surface) {
@@ -123,13 +125,13 @@ private:
     // drawing, when nothing else has touched it since.
     void flushHeld(Open& open, bool keep) {
         const bool veiled = !open.held.empty() && isVeil(open.held.back(), open.surface->image);
-        if (!veiled) under_.reset();
         if (keep && veiled && veilChanged(open)) drawUnderVeil(open);
         else drawTiles(open, keep);
     }
 
     void drawTiles(Open& open, bool keep) {
         Image& image = open.surface->image;
+        const bool veiled = !open.held.empty() && isVeil(open.held.back(), image, true);
         const Kept* kept = find(open.surface);
         const bool same = keep && kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
                           kept->height == image.height && kept->revision == open.surface->revision;
@@ -148,16 +150,17 @@ private:
         if (keep) {
             Kept& k = kept_[open.surface->identity.id()];
             k = {open.surface->identity.life(), image.pixels.data(), image.width, image.height, 0,
-                 std::move(plan.hashes), std::move(plan.marks), std::move(seen)};
+                 std::move(plan.hashes), std::move(plan.marks), std::move(seen), veiled};
         } else {
             kept_.erase(open.surface->identity.id());
         }
     }
 
-    // A quad of one colour, neither clear nor opaque, over every pixel of the surface.
-    static bool isVeil(const HeldOp& op, const Image& surface) {
+    // A quad of one colour over every pixel of the surface, neither clear nor (unless
+    // `evenOpaque`) opaque.
+    static bool isVeil(const HeldOp& op, const Image& surface, bool evenOpaque = false) {
         if (op.clear || op.quad.texture || pixel::classify(op.quad.blend) != pixel::BlendMode::Normal) return false;
-        if (op.quad.color.a == 0 || op.quad.color.a == 255) return false;
+        if (op.quad.color.a == 0 || (op.quad.color.a == 255 && !evenOpaque)) return false;
         const Quad& q = op.quad;
         const bool straight = (q.corners[0].y == q.corners[1].y && q.corners[0].x == q.corners[3].x &&
                                q.corners[2].y == q.corners[3].y && q.corners[2].x == q.corners[1].x) ||
@@ -191,13 +194,30 @@ private:
             under_->image.height = image.height;
             under_->image.pixels.assign(image.pixels.size(), 0);
         }
+        // A fade's first frame: the frame still shows the scene as last drawn, unveiled, so the
+        // copy under the veil starts from it and only what changed since is drawn there.
+        const Kept* frameKept = find(open.surface);
+        if (frameKept && !frameKept->veiled && frameKept->pixels == image.pixels.data() &&
+            frameKept->width == image.width && frameKept->height == image.height &&
+            frameKept->revision == open.surface->revision) {
+            std::copy(image.pixels.begin(), image.pixels.end(), under_->image.pixels.begin());
+            Kept seeded = *frameKept;
+            seeded.life = under_->identity.life();
+            seeded.pixels = under_->image.pixels.data();
+            seeded.revision = under_->revision;
+            kept_[under_->identity.id()] = std::move(seeded);
+        }
         const std::vector<HeldOp> all = std::move(open.held);
         Open scene;
         scene.surface = under_.get();
         scene.held.assign(all.begin(), all.end() - 1);
         drawTiles(scene, true);
-        std::copy(under_->image.pixels.begin(), under_->image.pixels.end(), image.pixels.begin());
-        rasterizeQuad(image, all.back().quad);
+        // The veil covers every pixel wholly: each is the one under it blended with its colour.
+        const Color4B c = all.back().quad.color;
+        const std::uint8_t veil[4] = {c.r, c.g, c.b, c.a};
+        spans::blendSolidRow(reinterpret_cast<pixel::Packed*>(image.pixels.data()),
+                             reinterpret_cast<const pixel::Packed*>(under_->image.pixels.data()),
+                             image.width * image.height, pixel::load(veil));
 
         // The frame's notes, as if every op had been drawn on it, for the frames after.
         const Kept* kept = find(open.surface);
@@ -208,7 +228,7 @@ private:
         TilePlan plan = planTiles(all, image.width, image.height, before, seen, opacity_);
         kept_[open.surface->identity.id()] = {open.surface->identity.life(), image.pixels.data(), image.width,
                                               image.height, 0, std::move(plan.hashes), std::move(plan.marks),
-                                              std::move(seen)};
+                                              std::move(seen), true};
         open.area = {0, 0, image.width, image.height};
         open.rects.clear();   // all of it
         open.changed = true;
@@ -216,7 +236,9 @@ private:
     }
 
     SoftwareRendererDesc desc_;
-    std::shared_ptr<Texture> under_;   // the scene under a fade's veil, while there is one
+    // The scene under a fade's veil; kept between fades, so that a fade's first frame does
+    // not make (and the system zero) a frame's worth of memory again.
+    std::shared_ptr<Texture> under_;
     std::vector<Open> open_;
     std::unordered_map<std::uint64_t, Kept> kept_;   // by the surface's identity
     OpacityCache opacity_;

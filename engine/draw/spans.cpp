@@ -157,8 +157,11 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std:
     for (; i < count; ++i) out[i] = blendOne(out[i], modulate(in[i], color));
 }
 
-void blendSolidRow(std::uint32_t* out, int count, std::uint32_t color) {
-    if (color == 0) return;
+void blendSolidRow(std::uint32_t* out, const std::uint32_t* under, int count, std::uint32_t color) {
+    if (color == 0) {
+        if (out != under) std::copy(under, under + count, out);
+        return;
+    }
     if (color >> 24 == 255) {
         std::fill(out, out + count, color);
         return;
@@ -167,9 +170,9 @@ void blendSolidRow(std::uint32_t* out, int count, std::uint32_t color) {
 #if defined(__SSE2__) || defined(__ARM_NEON)
     const std::uint32_t four[4] = {color, color, color, color};
     const Vec s = set4(four);
-    for (; i + 4 <= count; i += 4) store4(out + i, blend4(load4(out + i), s, nullptr));
+    for (; i + 4 <= count; i += 4) store4(out + i, blend4(load4(under + i), s, nullptr));
 #endif
-    for (; i < count; ++i) out[i] = blendOne(out[i], color);
+    for (; i < count; ++i) out[i] = blendOne(under[i], color);
 }
 
 void mixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count, int w) {

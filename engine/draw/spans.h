@@ -20,8 +20,9 @@ inline constexpr int kScaledRowSlack = 4;
 void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, int dfx, int count,
                     const std::uint8_t* color);
 
-// Pixels out[0 .. count) blended normally with one premultiplied colour (a fade's veil).
-void blendSolidRow(std::uint32_t* out, int count, std::uint32_t color);
+// Pixels under[0 .. count) blended normally with one premultiplied colour (a fade's veil),
+// into out[0 .. count); `under` may be `out`.
+void blendSolidRow(std::uint32_t* out, const std::uint32_t* under, int count, std::uint32_t color);
 
 // out[i] = a[i] + (b[i] - a[i]) * w / 256 per channel, rounded, w in 0..255.
 void mixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count, int w);

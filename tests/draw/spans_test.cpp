@@ -88,8 +88,11 @@ TEST(Spans, VectorPathsGiveTheScalarBytes) {
                 want = dst;
                 got = dst;
                 for (Packed& p : want) p = over(p, veil);
-                spans::blendSolidRow(got.data(), r.count, veil);
+                spans::blendSolidRow(got.data(), got.data(), r.count, veil);
                 EXPECT_EQ(got, want) << "solid " << std::hex << veil;
+                std::vector<Packed> apart(dst.size(), 0x01020304u);
+                spans::blendSolidRow(apart.data(), dst.data(), r.count, veil);
+                EXPECT_EQ(apart, want) << "solid " << std::hex << veil << " from another row";
             }
         }
     for (int w : {0, 1, 128, 255}) {
