@@ -167,3 +167,21 @@ TEST(SceneFit, TurbansComeInDifferentShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level screen's loading frame, at the design's centre in a layer squeezed to 0.8
+// about its centre, dims every corner of the screen.
+TEST(SceneFit, LoadingFrameCoversTheWholeTallScreen) {
+    const Placed frame("Loading_Bg1.png", {384, 512});
+    ASSERT_TRUE(frame.loaded());
+    constexpr double kSqueeze = 0.8;
+    for (const double screenX : {1.0, 767.0}) {
+        for (const double screenY : {1.0, 1023.0}) {
+            const Point inLayer{screenX, (screenY - 512) / kSqueeze + 512};
+            EXPECT_GT(frame.alphaAt(inLayer), 200u) << "screen corner " << screenX << "," << screenY;
+        }
+    }
+}
+
+}  // namespace
