@@ -121,6 +121,21 @@ private:
         return found == kept_.end() ? nullptr : &found->second;
     }
 
+    // What the surface's last drawing kept, when nothing else has touched it since.
+    const Kept* untouched(const Texture& surface) {
+        const Kept* kept = find(&surface);
+        const Image& image = surface.image;
+        const bool same = kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
+                          kept->height == image.height && kept->revision == surface.revision;
+        return same ? kept : nullptr;
+    }
+
+    // A plan's comparison with the surface's last drawing, if that still holds.
+    PlanBefore before(const Texture& surface) {
+        const Kept* kept = untouched(surface);
+        return kept ? PlanBefore{&kept->hashes, &kept->marks, &kept->seen} : PlanBefore{};
+    }
+
     // Draws the held quads; with `keep` only the tiles that changed since the surface's last
     // drawing, when nothing else has touched it since.
     void flushHeld(Open& open, bool keep) {
@@ -132,12 +147,9 @@ private:
     void drawTiles(Open& open, bool keep) {
         Image& image = open.surface->image;
         const bool veiled = !open.held.empty() && isVeil(open.held.back(), image, true);
-        const Kept* kept = find(open.surface);
-        const bool same = keep && kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
-                          kept->height == image.height && kept->revision == open.surface->revision;
         SeenRevisions seen;
-        const PlanBefore before = same ? PlanBefore{&kept->hashes, &kept->marks, &kept->seen} : PlanBefore{};
-        TilePlan plan = planTiles(open.held, image.width, image.height, before, seen, opacity_);
+        TilePlan plan = planTiles(open.held, image.width, image.height, keep ? before(*open.surface) : PlanBefore{},
+                                  seen, opacity_);
         drawPlan(image, open.held, plan);
         if (plan.anyDirty) {
             std::vector<PixelRect> rects = dirtyRects(plan);
@@ -196,10 +208,7 @@ private:
         }
         // A fade's first frame: the frame still shows the scene as last drawn, unveiled, so the
         // copy under the veil starts from it and only what changed since is drawn there.
-        const Kept* frameKept = find(open.surface);
-        if (frameKept && !frameKept->veiled && frameKept->pixels == image.pixels.data() &&
-            frameKept->width == image.width && frameKept->height == image.height &&
-            frameKept->revision == open.surface->revision) {
+        if (const Kept* frameKept = untouched(*open.surface); frameKept && !frameKept->veiled) {
             std::copy(image.pixels.begin(), image.pixels.end(), under_->image.pixels.begin());
             Kept seeded = *frameKept;
             seeded.life = under_->identity.life();
@@ -220,12 +229,8 @@ private:
                              image.width * image.height, pixel::load(veil));
 
         // The frame's notes, as if every op had been drawn on it, for the frames after.
-        const Kept* kept = find(open.surface);
-        const bool same = kept && kept->pixels == image.pixels.data() && kept->width == image.width &&
-                          kept->height == image.height && kept->revision == open.surface->revision;
         SeenRevisions seen;
-        const PlanBefore before = same ? PlanBefore{&kept->hashes, &kept->marks, &kept->seen} : PlanBefore{};
-        TilePlan plan = planTiles(all, image.width, image.height, before, seen, opacity_);
+        TilePlan plan = planTiles(all, image.width, image.height, before(*open.surface), seen, opacity_);
         kept_[open.surface->identity.id()] = {open.surface->identity.life(), image.pixels.data(), image.width,
                                               image.height, 0, std::move(plan.hashes), std::move(plan.marks),
                                               std::move(seen), true};
