@@ -39,6 +39,24 @@ using HeldDrawing = std::vector<HeldOp>;
 // a quad within its corners' box and one pixel around it (filtering reaches that far).
 PixelRect reachOf(const HeldOp& op, int width, int height);
 
+// A surface a GPU renderer draws into, between begin() and end(). One whose drawing starts
+// with a clear (the window's frame) is held: its operations kept, not drawn, to its end.
+struct OpenSurface {
+    Texture* surface = nullptr;
+    bool holding = false;
+    bool drawn = false;   // something went straight into it
+    HeldDrawing held;
+
+    // Keeps `op` when the surface is held (a clear before anything was drawn straight starts
+    // holding); false when the renderer is to draw it now.
+    bool hold(const HeldOp& op) {
+        if (op.clear && !drawn && !holding) holding = true;
+        if (!holding) return false;
+        held.push_back(op);
+        return true;
+    }
+};
+
 // What a GPU renderer holds for each picture or surface it drew (a texture, a target),
 // known by the picture's identity, which no other picture ever gets, and let go once the
 // picture is gone.

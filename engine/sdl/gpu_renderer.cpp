@@ -73,24 +73,15 @@ public:
     // A surface drawn anew from a clear (the window's frame) is held to its end, and drawn
     // only when it differs from its last drawing: an unchanged frame costs the GPU nothing.
     void clear(Color4B c) override {
-        if (open_.empty()) return;
+        if (open_.empty() || open_.back().hold(HeldOp::clearing(c))) return;
         Open& open = open_.back();
-        if (!open.drawn && !open.holding) open.holding = true;
-        if (open.holding) {
-            open.held.push_back(HeldOp::clearing(c));
-            return;
-        }
         drawClear(c);
         open.drawn = true;
     }
 
     void drawQuad(const Quad& q) override {
-        if (open_.empty() || drawsNothing(q)) return;
+        if (open_.empty() || drawsNothing(q) || open_.back().hold(HeldOp::drawing(q))) return;
         Open& open = open_.back();
-        if (open.holding) {
-            open.held.push_back(HeldOp::drawing(q));
-            return;
-        }
         drawNow(q);
         open.drawn = true;
     }
@@ -117,12 +108,7 @@ public:
     size_t heldTextures() const { return textures_.size(); }
 
 private:
-    struct Open {
-        Texture* surface = nullptr;
-        bool holding = false;
-        bool drawn = false;
-        HeldDrawing held;
-    };
+    using Open = OpenSurface;
 
     void replay(Open& open) {
         Held& held = heldOf(*open.surface);

@@ -156,25 +156,16 @@ public:
     // A surface drawn anew from a clear (the window's frame) is held to its end, and drawn
     // only when it differs from its last drawing.
     void clear(Color4B c) override {
-        if (open_.empty()) return;
+        if (open_.empty() || open_.back().hold(HeldOp::clearing(c))) return;
         Open& open = open_.back();
-        if (!open.drawn && !open.holding) open.holding = true;
-        if (open.holding) {
-            open.held.push_back(HeldOp::clearing(c));
-            return;
-        }
         bindSurface(*open.surface);
         drawClear(c);
         open.drawn = true;
     }
 
     void drawQuad(const Quad& q) override {
-        if (open_.empty() || drawsNothing(q)) return;
+        if (open_.empty() || drawsNothing(q) || open_.back().hold(HeldOp::drawing(q))) return;
         Open& open = open_.back();
-        if (open.holding) {
-            open.held.push_back(HeldOp::drawing(q));
-            return;
-        }
         bindSurface(*open.surface);
         drawNow(q);
         open.drawn = true;
@@ -233,12 +224,7 @@ public:
     }
 
 private:
-    struct Open {
-        Texture* surface = nullptr;
-        bool holding = false;
-        bool drawn = false;
-        HeldDrawing held;
-    };
+    using Open = OpenSurface;
 
     // What the GPU holds for a picture or a surface. The size and the pixels' address tell
     // a picture whose image was replaced.
