@@ -173,7 +173,9 @@ TEST_F(MixerAudioTest, WhatIsNotASoundFileWithinItsSizeIsRefusedAtOnce) {
     };
     for (const auto& c : cases) {
         const fs::path file = dir_ / c.name;
-        if (c.kind == Kind::Pipe) ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        if (c.kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
         if (c.kind == Kind::Folder) fs::create_directories(file);
         if (c.kind == Kind::Large) {
             fs::copy_file(clip_, file);

@@ -78,7 +78,7 @@ async function main() {
 
   const lines = [], failures = [];   // the page's console, its uncaught errors
   const browser = await chromium.launch({executablePath: args.chromium, headless: true,
-                                         args: ['--no-sandbox']});
+                                         args: process.getuid() === 0 ? ['--no-sandbox'] : []});
   try {
     const context = await browser.newContext({viewport: kViewport, deviceScaleFactor: 2,
                                               hasTouch: true, isMobile: true});
