@@ -86,7 +86,8 @@ public:
     }
 
     // A window larger than the renderer draws is sized back (a window manager keeps to the
-    // hint; a bare X server does not). Until it is back, nothing is shown in it.
+    // hint; a bare X server does not). Until it is back, nothing is drawn for it: a GL
+    // driver would make buffers of its size (Mesa's llvmpipe crashes on them).
     void holdToLargestSide() {
         SDL_SetWindowMaximumSize(window_, largestSide_, largestSide_);
         if (oversized()) {
@@ -122,7 +123,6 @@ public:
     // it is the one shown last and nothing asked for a repaint. A software frame one
     // revision on from the one shown is copied only where it changed.
     void present(const Texture& frame) {
-        if (oversized()) return;
         if (!mustShow_ && shown_ == &frame && shownRevision_ == frame.revision) return;
         const bool whole = mustShow_ || shown_ != &frame || shownRevision_ + 1 != frame.revision;
         mustShow_ = false;
@@ -195,11 +195,13 @@ private:
         SDL_FreeSurface(pixels);
     }
 
+public:
     bool oversized() const {
         const Size s = size();
         return s.width > static_cast<float>(largestSide_) || s.height > static_cast<float>(largestSide_);
     }
 
+private:
     bool fail(const char* what) {
         std::fprintf(stderr, "wedding: cannot open a window (%s: %s)\n", what, SDL_GetError());
         return false;
@@ -397,7 +399,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
         if (recorder) recorder->frameRan();
 
         bool drew = false;
-        if (!mapper.inBackground()) {
+        if (!mapper.inBackground() && !window.oversized()) {
             const Texture& frame = engine.drawFrame();
             drew = &frame != lastDrawn || frame.revision != lastRevision;
             lastDrawn = &frame;
