@@ -19,12 +19,8 @@ measure=$2
 work=$3
 renderer=$4
 shift 4
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || { echo "FAILED: cannot enter $work"; exit 1; }
 # shellcheck source=x_session.sh
-. "$here/x_session.sh"
+. "$(dirname "$0")/x_session.sh"
 start_display 1400x1400
 
 # Layer points of the main screen: a plain place, and the play button's centre.
@@ -102,7 +98,7 @@ one_size() {
   local resize=$2 w=${1%x*} h=${1#*x}
   "$wedding" --window "$size" --renderer "$renderer" --trace "window-$size.trace" >game.log 2>&1 &
   game=$!
-  pids+=($game)
+  pids+=("$game")
   find_window
   [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] || fail "window is ${WIDTH}x${HEIGHT}, not $size"
   read -r x0 y0 x1 y1 < <(frame "$w" "$h")

@@ -11,17 +11,13 @@ set -uo pipefail
 
 wedding=$1
 work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || { echo "FAILED: cannot enter $work"; exit 1; }
 # shellcheck source=x_session.sh
-. "$here/x_session.sh"
+. "$(dirname "$0")/x_session.sh"
 start_display 1024x1100
 
 "$wedding" --window 384x512 --record session.script --trace window.trace >game.log 2>&1 &
 game=$!
-pids+=($game)
+pids+=("$game")
 find_window
 [ "$WIDTH" = 384 ] && [ "$HEIGHT" = 512 ] || fail "window is ${WIDTH}x${HEIGHT}, not 384x512"
 

@@ -1,9 +1,13 @@
 # Sourced by the window tests: a virtual X display of its own, the game's window on it, and
-# screenshots of that window as PPM files. Needs $work (an empty folder, the current one).
+# screenshots of that window as PPM files. Makes $work anew and works in it.
 # Exits 77 (skipped) where there is no virtual X server or no X tools to drive it.
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || fail "cannot enter $work"
 
 for tool in Xvfb xdotool xwd xwdtopnm pngtopnm pamcut pamdepth pamarith pamsumm; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
@@ -16,7 +20,7 @@ trap cleanup EXIT
 # start_display WxH: Xvfb picks a free display itself and writes its number to fd 3.
 start_display() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>display.txt 2>xvfb.log &
-  pids+=($!)
+  pids+=("$!")
   for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
   [ -s display.txt ] || skip "Xvfb could not start: $(tail -n 3 xvfb.log)"
   export DISPLAY=":$(head -n 1 display.txt)"
