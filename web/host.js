@@ -78,7 +78,8 @@
   // ---- touches, mouse, keys, history, visibility ----------------------------------------
   function touches(phase) {
     return (event) => {
-      event.preventDefault();
+      // touchcancel cannot be cancelled: asking only fills the console with complaints.
+      if (event.cancelable) event.preventDefault();
       unlockAudio();
       if (!running) return;
       for (const touch of event.changedTouches) {

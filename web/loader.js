@@ -15,6 +15,7 @@
   const status = document.getElementById('status');
   const loading = document.getElementById('loading');
   const kRetryLabel = 'Try again';
+  const kBackgroundDelay = 300;   // ms after the first frames
 
   // name -> {bytes received, promise while fetching, state: 'waiting' | 'fetching' | 'in' |
   // 'failed' (the network: worth another try) | 'broken' (the server's answer: settled)}
@@ -230,7 +231,10 @@
       Module.removeRunDependency('core files');
     });
   });
-  Module.postRun = (Module.postRun || []).concat(() => background());
+  // The levels' files once the first frames are out, so that they do not slow them.
+  Module.postRun = (Module.postRun || []).concat(() => {
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(background, kBackgroundDelay)));
+  });
   Module.kite.content = {
     ready: (name) => !groups.has(name) || settled(name),
     prefer: (name) => { prefer(name); background(); },

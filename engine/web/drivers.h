@@ -2,6 +2,7 @@
 // JavaScript. Made by startPage (page.h); declared here for it alone.
 #pragma once
 
+#include "core/content.h"
 #include "core/services.h"
 
 #include <memory>
@@ -17,6 +18,8 @@ std::unique_ptr<SettingsStorage> createBrowserSettingsStorage(std::string key);
 // The page's script stands in for the Java host: a static method exists when the script
 // has a function of that name and the signature takes nothing and gives nothing ("()V").
 std::unique_ptr<HostDriver> createPageHostDriver();
+// The page's packages of files, fetched by its script while the game runs.
+std::unique_ptr<ContentDriver> createPageContentDriver();
 // Log lines on the browser's console, "[tag] line".
 std::unique_ptr<LogDriver> createConsoleLogDriver();
 // Writes one line to the console.

@@ -176,6 +176,7 @@ void startPage(const PageOptions& options, const PageApplicationFactory& makeApp
     desc.audio = createWebAudioDriver();
     desc.settings = createBrowserSettingsStorage(options.settingsKey);
     desc.host = createPageHostDriver();
+    desc.content = createPageContentDriver();
     desc.log = createConsoleLogDriver();
     if (options.traceToConsole) desc.trace = [](const std::string& line) { consoleLine("trace " + line); };
     desc.drawOnDemandOnly = true;
