@@ -194,7 +194,7 @@ async function secondVisitAndOffline(context, base, sent, out) {
   const again = await openPage(context, base + '?trace=1', out);
   await toLevelScreen(again);
   const secondVisit = sent.bytes - before;
-  console.log(`second visit: ${secondVisit} bytes from the server`);
+  console.log(`second visit: ${secondVisit} bytes from the server, headers included`);
   assert(secondVisit <= kSecondVisitBytes, `${secondVisit} bytes on the second visit`);
   await again.page.close();
 
@@ -265,6 +265,17 @@ async function badInput(browser, base, served, out) {
     await context.close();
   }
 
+  // The first files failing: the page says so, with a button to try again, instead of
+  // loading for ever.
+  {
+    const context = await browser.newContext({...kPhone, serviceWorkers: 'block'});
+    await context.route('**/' + url('main'), (route) => route.abort('internetdisconnected'));
+    const view = await openPage(context, base, out);
+    await until('the failure', () => view.page.isVisible('#status button'));
+    assert.strictEqual(await view.page.textContent('#status .what'), 'The download failed.');
+    await context.close();
+  }
+
   // Offline before a level was fetched: the loading picture says so, and the retry works.
   // Settings stored with a NUL in them, or over the size limit, are kept as they are.
   {
@@ -306,10 +317,14 @@ async function main() {
   const served = {root, content: fs.readFileSync(path.join(root, contentFile), 'utf8')};
 
   const server = serve({root, port: 0, lan: false, log: () => {}});
-  const sent = {bytes: 0};
-  server.on('request', (request, response) => {
-    response.on('finish', () => { sent.bytes += Number(response.getHeader('content-length') || 0); });
+  // What the server wrote to the network, headers included, over every connection so far.
+  const sockets = new Set();
+  let closedBytes = 0;
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => { closedBytes += socket.bytesWritten; sockets.delete(socket); });
   });
+  const sent = {get bytes() { return closedBytes + [...sockets].reduce((sum, s) => sum + s.bytesWritten, 0); }};
   await new Promise((resolve) => server.once('listening', resolve));
   const base = `http://127.0.0.1:${server.address().port}/`;
   const asRoot = process.getuid && process.getuid() === 0;
