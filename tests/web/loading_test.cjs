@@ -13,8 +13,8 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
+const {options, until, launchChromium, run} = require('./harness.cjs');
 
 const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
 const kTablet = {viewport: {width: 768, height: 1024}, deviceScaleFactor: 2, hasTouch: true, isMobile: true};
@@ -30,21 +30,6 @@ const at = (x, y) => ({x: x * 390 / 768, y: (1024 - y) * 844 / 1024});
 const kPlay = at(352.8, 1024 - 694);
 const kCard = at(384, 512);
 const kNextCard = at(711, 512);
-
-function options() {
-  const argv = process.argv.slice(2), found = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['page', 'chromium', 'out']) assert(found[name], `--${name} is needed`);
-  return found;
-}
-
-async function until(what, test, timeout = kPatience) {
-  const end = Date.now() + timeout;
-  while (!(await test())) {
-    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 // The first frame on the canvas, whichever way the page draws it.
 function watchFirstFrame() {
@@ -309,7 +294,7 @@ async function badInput(browser, base, served, out) {
 }
 
 async function main() {
-  const args = options();
+  const args = options(['page', 'chromium', 'out']);
   fs.rmSync(args.out, {recursive: true, force: true});
   fs.mkdirSync(args.out, {recursive: true});
   const root = path.resolve(args.page);
@@ -327,9 +312,7 @@ async function main() {
   const sent = {get bytes() { return closedBytes + [...sockets].reduce((sum, s) => sum + s.bytesWritten, 0); }};
   await new Promise((resolve) => server.once('listening', resolve));
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const asRoot = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({executablePath: args.chromium, headless: true,
-                                         args: asRoot ? ['--no-sandbox'] : []});
+  const browser = await launchChromium(args.chromium);
   try {
     const {context} = await firstVisitAsAPhone(browser, base, args.out, served);
     await secondVisitAndOffline(context, base, sent, args.out);
@@ -341,7 +324,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error && error.stack ? error.stack : String(error));
-  process.exit(1);
-});
+run(main);

@@ -11,16 +11,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const squeeze = require('../../web/squeeze.cjs');
-
-function options() {
-  const argv = process.argv.slice(2), found = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['page', 'assets']) assert(found[name], `--${name} is needed`);
-  return found;
-}
+const {options, run} = require('./harness.cjs');
 
 async function main() {
-  const args = options();
+  const args = options(['page', 'assets']);
   const contentFile = fs.readdirSync(args.page).find((f) => /^content\.[0-9a-f]{16}\.js$/.test(f));
   const content = JSON.parse(/self\.weddingContent = (.*);\n$/.exec(fs.readFileSync(path.join(args.page, contentFile), 'utf8'))[1]);
   const packed = new Map();
@@ -73,7 +67,4 @@ async function main() {
               `${(1000 * worst.sound.seconds).toFixed(0)} ms, ${worst.sound.decibels.toFixed(2)} dB`);
 }
 
-main().catch((error) => {
-  console.error(error && error.stack ? error.stack : String(error));
-  process.exit(1);
-});
+run(main);
