@@ -15,6 +15,7 @@ const fs = require('fs');
 const path = require('path');
 const {serve} = require('../../web/serve.cjs');
 const {options, until, launchChromium, run} = require('./harness.cjs');
+const {screenBox, designToCss} = require('./frame_check.cjs');
 
 const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
 const kTablet = {viewport: {width: 768, height: 1024}, deviceScaleFactor: 2, hasTouch: true, isMobile: true};
@@ -24,12 +25,10 @@ const kFirstFrameBytes = 2.5e6;
 const kFirstFrameMs = 3000;
 const kSecondVisitBytes = 0.5e6;
 const kPatience = 60000;
-// The game's places in CSS pixels of the phone: its 768x1024 design space is stretched to
-// 390x844, y from the top.
-const at = (x, y) => ({x: x * 390 / 768, y: (1024 - y) * 844 / 1024});
-const kPlay = at(352.8, 1024 - 694);
-const kCard = at(384, 512);
-const kNextCard = at(711, 512);
+// The game's places in its design space (768 x 1024, origin at the bottom left).
+const kPlay = {x: 352.8, y: 330};
+const kCard = {x: 384, y: 512};
+const kNextCard = {x: 711, y: 512};
 
 // The first frame on the canvas, whichever way the page draws it.
 function watchFirstFrame() {
@@ -61,12 +60,18 @@ async function openPage(context, url, out, prepare = async () => {}) {
   return {page, lines, failures, scenes, saw, out};
 }
 
+// A touch at a place of the game's screen, wherever the page frames it.
+async function tap(view, place) {
+  const point = designToCss(await screenBox(view.page), place);
+  await view.page.touchscreen.tap(point.x, point.y);
+}
+
 // Taps until the scene changes (a tap before the buttons listen does nothing).
 async function tapInto(view, point, scene) {
   const end = Date.now() + kPatience;
   while (!view.saw(scene)) {
     assert(Date.now() < end, scene + ' never came');
-    await view.page.touchscreen.tap(point.x, point.y);
+    await tap(view, point);
     await until(scene, () => view.saw(scene), 1500).catch(() => {});
   }
 }
@@ -86,7 +91,7 @@ async function showLevel(view, number) {
   while (turns() - start < number - 1) {
     assert(Date.now() < end, 'the level screen did not turn');
     const before = turns();
-    await view.page.touchscreen.tap(kNextCard.x, kNextCard.y);
+    await tap(view, kNextCard);
     await until('the page turned', () => turns() > before, 700).catch(() => {});
   }
   await view.page.waitForTimeout(1200);
@@ -150,7 +155,7 @@ async function firstVisitAsAPhone(browser, base, out, served) {
   // Level 11 before its files are in: the loading picture, then the level once they come.
   await toLevelScreen(view);
   await showLevel(view, 11);
-  await view.page.touchscreen.tap(kCard.x, kCard.y);
+  await tap(view, kCard);
   await until('the loading picture', () => view.page.evaluate(() => document.getElementById('loading').classList.contains('shown')));
   await view.page.waitForTimeout(600);
   await view.page.screenshot({path: path.join(out, 'loading_phone.png')});
@@ -274,7 +279,7 @@ async function badInput(browser, base, served, out) {
     const view = await openPage(context, base + '?trace=1', out);
     await toLevelScreen(view);
     await showLevel(view, 9);
-    await view.page.touchscreen.tap(kCard.x, kCard.y);
+    await tap(view, kCard);
     await until('the failure', () => view.page.isVisible('#loading .failed'));
     await view.page.screenshot({path: path.join(out, 'download_failed_phone.png')});
     offline = false;
