@@ -31,7 +31,7 @@ struct Hint {
 
 class HintHand {
 public:
-    static constexpr float kRestSeconds = 4.0f;  //X
+    static constexpr float kRestSeconds = 4.0f;
     static constexpr const char* kPicture = "hint_hand.png";
 
     // `level` is the level's layer, the space of its touches; the hand is drawn at `depth`.

@@ -15,8 +15,8 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
+const {options, until, launchChromium, run} = require('./harness.cjs');
 const {readPng, meanDifference, crop} = require('./png.cjs');
 const {screenBox, designToCss} = require('./frame_check.cjs');
 
@@ -27,14 +27,6 @@ const kViewport = {width: 384, height: 512};   // CSS pixels; twice that in devi
 const kPlay = {x: 441, y: 512 + (250 - 512) * 0.8};
 const kNextArrow = {x: 711, y: 512};
 const kPatience = 60000;
-
-function options() {
-  const argv = process.argv.slice(2), found = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['page', 'wedding', 'chromium', 'out']) assert(found[name], `--${name} is needed`);
-  assert(fs.existsSync(found.chromium), 'chromium is missing: scripts/install-deps installs it');
-  return found;
-}
 
 // The runner's shots of the main screen and of the level screen, at the size of the game's
 // screen on the page.
@@ -47,16 +39,9 @@ function runnerShots(wedding, out, size) {
   return {main: readPng(fs.readFileSync(shots.main)), level: readPng(fs.readFileSync(shots.level))};
 }
 
-async function until(what, test, timeout = kPatience) {
-  const end = Date.now() + timeout;
-  while (!test()) {
-    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
 async function main() {
-  const args = options();
+  const args = options(['page', 'wedding', 'chromium', 'out']);
+  assert(fs.existsSync(args.chromium), 'chromium is missing: scripts/install-deps installs it');
   fs.rmSync(args.out, {recursive: true, force: true});
   fs.mkdirSync(args.out, {recursive: true});
 
@@ -77,8 +62,7 @@ async function main() {
   }
 
   const lines = [], failures = [];   // the page's console, its uncaught errors
-  const browser = await chromium.launch({executablePath: args.chromium, headless: true,
-                                         args: process.getuid() === 0 ? ['--no-sandbox'] : []});
+  const browser = await launchChromium(args.chromium);
   try {
     const context = await browser.newContext({viewport: kViewport, deviceScaleFactor: 2,
                                               hasTouch: true, isMobile: true});
@@ -204,7 +188,6 @@ async function main() {
     assert.deepStrictEqual(heights, [475, 37], 'the game above, the banner below');
     await bannerPage.screenshot({path: path.join(args.out, 'page_banner.png')});
     assert.deepStrictEqual(failures, []);
-    assert.deepStrictEqual(failures, []);
   } finally {
     fs.writeFileSync(path.join(args.out, 'page.log'), lines.join('\n') + '\n');
     await browser.close();
@@ -212,7 +195,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error && error.stack ? error.stack : String(error));
-  process.exit(1);
-});
+run(main);

@@ -15,8 +15,8 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
+const {options, until, launchChromium, run} = require('./harness.cjs');
 const {readPng} = require('./png.cjs');
 const {screenBox, designToCss, faceSize, darkBandShare} = require('./frame_check.cjs');
 
@@ -44,21 +44,6 @@ const kDevices = [
   {name: 'phone-refusing-webgl', viewport: {width: 390, height: 844}, scale: 3, mobile: true, refuseWebGl: true,
    renderer: 'software', playsALevel: true},
 ];
-
-function options() {
-  const argv = process.argv.slice(2), found = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['page', 'chromium', 'out']) assert(found[name], `--${name} is needed`);
-  return found;
-}
-
-async function until(what, test, timeout = kPatience) {
-  const end = Date.now() + timeout;
-  while (!(await test())) {
-    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
 
 // Probes put in the page before its own script: the tasks that call on any WebGL context
 // are counted, and those of them that draw (clear or draw triangles), and so are the 2D
@@ -243,13 +228,12 @@ async function checkDevice(browser, address, device, out) {
 }
 
 async function main() {
-  const args = options();
+  const args = options(['page', 'chromium', 'out']);
   fs.rmSync(args.out, {recursive: true, force: true});
   fs.mkdirSync(args.out, {recursive: true});
   const server = serve({root: path.resolve(args.page), port: 0, lan: false});
   await new Promise((resolve) => server.once('listening', resolve));
-  const browser = await chromium.launch({executablePath: args.chromium, headless: true,
-                                         args: process.getuid() === 0 ? ['--no-sandbox'] : []});
+  const browser = await launchChromium(args.chromium);
   try {
     for (const device of kDevices) await checkDevice(browser, server.address(), device, args.out);
   } finally {
@@ -258,7 +242,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error && error.stack ? error.stack : String(error));
-  process.exit(1);
-});
+run(main);

@@ -12,21 +12,14 @@ const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const {chromium} = require('playwright-core');
 const {serve} = require('../../web/serve.cjs');
+const {options, launchChromium, run} = require('./harness.cjs');
 
 const kMeanTolerance = 0.5;
 const kFarShareTolerance = 0.002;
 
-function options() {
-  const argv = process.argv.slice(2), found = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['frames', 'road-draws', 'chromium', 'out']) assert(found[name], `--${name} is needed`);
-  return found;
-}
-
 async function main() {
-  const args = options();
+  const args = options(['frames', 'road-draws', 'chromium', 'out']);
   fs.rmSync(args.out, {recursive: true, force: true});
   fs.mkdirSync(args.out, {recursive: true});
   childProcess.execFileSync(args['road-draws'], [args.out], {stdio: 'inherit'});
@@ -35,8 +28,7 @@ async function main() {
 
   const server = serve({root: path.resolve(args.frames), port: 0, lan: false});
   await new Promise((resolve) => server.once('listening', resolve));
-  const browser = await chromium.launch({executablePath: args.chromium, headless: true,
-                                         args: process.getuid() === 0 ? ['--no-sandbox'] : []});
+  const browser = await launchChromium(args.chromium);
   const lines = [];
   try {
     const page = await browser.newPage();
@@ -75,7 +67,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error && error.stack ? error.stack : String(error));
-  process.exit(1);
-});
+run(main);
