@@ -1,11 +1,12 @@
-// The page as a phone on a slow network fetches it, in Debian's headless chromium: a
-// 390x844 phone at 3x with touch, at 9 Mbit/s with an 85 ms round trip and the CPU 4x
-// slower (chromium's own emulation over CDP). It checks the bytes and the time before the
-// first frame, a level started before its files are in (the loading picture, then the
-// level), a second visit's bytes (counted by the server), offline play after the first
-// visit, and bad input: a package missing, cut short or damaged in the cache, a download
-// that fails offline and its retry (a damaged cache on a tablet), stored settings holding a NUL or over the size limit,
-// a cancelled touch. Screenshots go to --out.
+// The page as a phone and a tablet on a slow network fetch it, in Debian's headless chromium:
+// a 390x844 phone at 3x and a 768x1024 tablet at 2x, with touch, at 9 Mbit/s with an 85 ms
+// round trip and the CPU 4x slower (chromium's own emulation over CDP). It checks the bytes
+// and the time before the first frame on both; on the phone, a level started before its
+// files are in (the loading picture, then the level), a second visit's bytes (counted by
+// the server), offline play after the first visit; and bad input: a package missing, cut
+// short or damaged in the cache, a download that fails offline and its retry (a damaged
+// cache on a tablet), stored settings holding a NUL or over the size limit, a cancelled
+// touch. Screenshots go to --out.
 //
 //   node loading_test.cjs --page PAGE_DIR --chromium CHROMIUM --out DIR
 'use strict';
@@ -126,15 +127,9 @@ function countBytes(cdp) {
   };
 }
 
-async function firstVisitAsAPhone(browser, base, out, served) {
-  const context = await browser.newContext(kPhone);
-  await context.addInitScript(watchFirstFrame);
-  // The last level's package is held back until the loading picture has been seen.
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  const stage = JSON.parse(/self\.weddingContent = (.*);\n$/.exec(served.content)[1]).packages.stage.url;
-  await context.route('**/' + stage, async (route) => { await held; await route.continue(); });
-
+// Opens the page on the slow network and CPU and checks the bytes and the time before its
+// first frame; the CPU is given back its speed after.
+async function throttledFirstFrame(context, base, out, device) {
   let cdp, bytesUntil;
   const view = await openPage(context, base + '?trace=1', out, async (page) => {
     cdp = await context.newCDPSession(page);
@@ -146,11 +141,33 @@ async function firstVisitAsAPhone(browser, base, out, served) {
   await until('the first frame', () => view.page.evaluate(() => window.firstFrameAt !== undefined));
   const [firstFrameMs, origin] = await view.page.evaluate(() => [window.firstFrameAt, performance.timeOrigin]);
   const bytes = bytesUntil(origin + firstFrameMs);
-  console.log(`first frame: ${firstFrameMs.toFixed(0)} ms, ${(bytes / 1e6).toFixed(2)} MB ` +
+  console.log(`first frame on the ${device}: ${firstFrameMs.toFixed(0)} ms, ${(bytes / 1e6).toFixed(2)} MB ` +
               `(9 Mbit/s, 85 ms, CPU ${kSlowerCpu}x slower)`);
-  assert(bytes <= kFirstFrameBytes, `${bytes} bytes before the first frame`);
-  assert(firstFrameMs <= kFirstFrameMs, `the first frame after ${firstFrameMs} ms`);
+  assert(bytes <= kFirstFrameBytes, `${bytes} bytes before the ${device}'s first frame`);
+  assert(firstFrameMs <= kFirstFrameMs, `the ${device}'s first frame after ${firstFrameMs} ms`);
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+  return {view, cdp};
+}
+
+async function firstVisitAsATablet(browser, base, out) {
+  const context = await browser.newContext(kTablet);
+  await context.addInitScript(watchFirstFrame);
+  const {view} = await throttledFirstFrame(context, base, out, 'tablet');
+  await until('the main screen', () => view.saw('MainScreen'));
+  await view.page.screenshot({path: path.join(out, 'first_frame_tablet.png')});
+  assert.deepStrictEqual(view.failures, []);
+  await context.close();
+}
+
+async function firstVisitAsAPhone(browser, base, out, served) {
+  const context = await browser.newContext(kPhone);
+  await context.addInitScript(watchFirstFrame);
+  // The last level's package is held back until the loading picture has been seen.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const stage = JSON.parse(/self\.weddingContent = (.*);\n$/.exec(served.content)[1]).packages.stage.url;
+  await context.route('**/' + stage, async (route) => { await held; await route.continue(); });
+  const {view, cdp} = await throttledFirstFrame(context, base, out, 'phone');
 
   // Level 11 before its files are in: the loading picture, then the level once they come.
   await toLevelScreen(view);
@@ -319,6 +336,7 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launchChromium(args.chromium);
   try {
+    await firstVisitAsATablet(browser, base, args.out);
     const {context} = await firstVisitAsAPhone(browser, base, args.out, served);
     await secondVisitAndOffline(context, base, sent, args.out);
     await context.close();
