@@ -29,7 +29,7 @@ enum class PickGate {
               // bouncing, growing or sliding cannot be taken)
     Shown,    // opacity exactly 255, at whatever scale its panel page shows it, busy or not
     Always,   // any touch on the icon (or its extra hit nodes)
-    When,     // whenever the spec's `when` says so (a tap tool whose state is elsewhere)
+    When,     // whenever the ToolSpec's `when` says so (a tap tool whose state is elsewhere)
 };
 
 // What the icon shows while its tool is in the hand.
