@@ -1,6 +1,7 @@
 // The whole game through the runner: from the level screen into the first three levels,
 // through a haldi stroke and the groom's dress-up to the next level, and back to the
 // level screen.
+#include "plays/groom_play.h"
 #include "plays/haldi_play.h"
 
 #include "levels/haldi.h"
@@ -57,16 +58,6 @@ TEST(LevelRoad, AShotMidStrokeShowsTurmericAlongTheStrokeOnly) {
         EXPECT_LT(colourDistance(pixelAt(a, p), pixelAt(b, p)), 12);
         EXPECT_GT(colourDistance(pixelAt(a, p), pixelAt(c, p)), 60);
     }
-}
-
-// The groom dressed from each of his three categories, first item of each.
-std::string dressTheGroom() {
-    std::string script;
-    for (kite::Vec2 slot : MenDressup::kSlots) {
-        script += tapAt(slot) + waitFor(1.1f) + tapAt(MenDressup::kSlots[0]) + waitFor(0.5f) +
-                  tapAt(MenDressup::kClose.position) + waitFor(0.6f);
-    }
-    return script;
 }
 
 kite::Vec2 groomsNext() { return tallButton(MenDressup::kChrome.next); }

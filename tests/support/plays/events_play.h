@@ -43,9 +43,9 @@ inline std::string rubUpTo(float top) {
     return testing_support::pathScript(stroke);
 }
 
-// The rituals up to (not including) ritual `upTo` (1 to 7), each finished; 7: all six, and
-// the level is over.
-inline std::string ritualSteps(int upTo) {
+// The rituals from `from` up to (not including) ritual `upTo` (1 to 7), each finished,
+// played once the rituals before `from` are; 7: up to the last, and the level is over.
+inline std::string ritualSteps(int upTo, int from = 1) {
     using W = WeddingView;
     const std::string steps[] = {
         dragTo(W::kItem1aPlace) + dragTo(W::kItem1bPlace),
@@ -56,21 +56,24 @@ inline std::string ritualSteps(int upTo) {
         tapAt(kRitualTool) + waitFor(3.4f),
     };
     std::string script;
-    for (int r = 1; r < upTo; ++r) script += steps[r - 1];
+    for (int r = from; r < upTo; ++r) script += steps[r - 1];
     return script;
 }
 
 // ---- the stage programme -----------------------------------------------------------------
-// Every tool but the second garland: flowers, crackers, the camera brought in and used,
-// the first garland.
-inline std::string stageAllButGarland2() {
+// The two showers: flowers, then crackers.
+inline std::string stageShowers() { return tapAt(StageProgram::kFlowerToolPlace) + tapAt(StageProgram::kCrackersToolPlace); }
+// After the showers: the camera brought in and used, the first garland.
+inline std::string stagePhotoAndFirstGarland() {
     using S = StageProgram;
-    return tapAt(S::kFlowerToolPlace) + tapAt(S::kCrackersToolPlace) + tapAt(S::kCameraToolPlace) +
-           waitFor(1.1f) + tapAt(S::kCameraTarget) + waitFor(3.1f) + tapAt(S::kGarlandToolPlaces[0]);
+    return tapAt(S::kCameraToolPlace) + waitFor(1.1f) + tapAt(S::kCameraTarget) + waitFor(3.1f) +
+           tapAt(S::kGarlandToolPlaces[0]);
 }
-// All five tools used: the stage programme is complete.
-inline std::string stageEveryTool() {
-    return stageAllButGarland2() + tapAt(StageProgram::kGarlandToolPlaces[1]) + waitFor(1.1f);
-}
+// Every tool but the second garland.
+inline std::string stageAllButGarland2() { return stageShowers() + stagePhotoAndFirstGarland(); }
+// The last tool, the second garland: the stage programme is complete.
+inline std::string stageLastGarland() { return tapAt(StageProgram::kGarlandToolPlaces[1]) + waitFor(1.1f); }
+// All five tools used.
+inline std::string stageEveryTool() { return stageAllButGarland2() + stageLastGarland(); }
 
 } // namespace events_play
