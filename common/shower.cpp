@@ -14,10 +14,16 @@ kite::ParticleSystem* createShower(kite::Node* parent, const std::string& file, 
     return shower;
 }
 
-void startShowerTool(kite::Sprite* tool) {
-    tool->runAction(kite::act::delay(kShowerToolGuardSeconds));
-    TapItem();
-    TapEffect(tool);
+ToolSpec showerTool(ShowerToolDesc desc) {
+    return {.icon = desc.icon,
+            .onPick = [desc] {
+                desc.icon->runAction(kite::act::delay(kShowerToolGuardSeconds));
+                TapItem();
+                TapEffect(desc.icon);
+                if (desc.beforeFalls) desc.beforeFalls();
+                for (kite::ParticleSystem* fall : desc.falls) fall->reset();
+                if (desc.use) desc.use();
+            }};
 }
 
 CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset) {

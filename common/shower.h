@@ -5,14 +5,18 @@
 //     CelebrationShowers showers = createCelebrationShowers(this, offset_);
 //     showers.flowers->reset();                          // a tool was tapped: the petals fall
 //     for (kite::ParticleSystem* fall : showers.money) fall->reset();
-//     tray.add({.icon = flowerTool_,                     // a shower tool on the tool tray
-//               .onPick = [this] { startShowerTool(flowerTool_); showers_.flowers->reset(); }});
+//     tray.add(showerTool({.icon = flowerTool_,          // a shower tool on the tool tray
+//                          .falls = {showers_.flowers},
+//                          .use = [this] { useTool(Tool::Flowers); }}));
 #pragma once
 
+#include "common/tool_tray.h"
 #include "kite.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 inline constexpr int kShowerDepth = 5;
 inline constexpr float kShowerSeconds = 2.0f;
@@ -29,7 +33,12 @@ struct CelebrationShowers {
 // Both kinds, stopped, centred above the top edge (raised by the tall-screen `offset`).
 CelebrationShowers createCelebrationShowers(kite::Node* parent, float offset);
 
-// A shower tool taken from the tool tray (whose Ready gate wants it to run no action): it
-// ignores taps for kShowerToolGuardSeconds, clicks and bounces; the level then starts its
-// shower.
-void startShowerTool(kite::Sprite* tool);
+struct ShowerToolDesc {
+    kite::Sprite* icon = nullptr;
+    std::vector<kite::ParticleSystem*> falls;   // restarted when the tool is picked
+    std::function<void()> beforeFalls;          // the level's set-up of the falls (their pictures)
+    std::function<void()> use;                  // the level's own use of the tool, after the falls
+};
+// A shower tool for the tool tray (whose Ready gate wants it to run no action): picked, it
+// ignores taps for kShowerToolGuardSeconds, clicks and bounces, then its falls start.
+ToolSpec showerTool(ShowerToolDesc desc);

@@ -80,18 +80,12 @@ void GhodiView::touchBegan(const kite::Touch&) {
 // again once its guard and bounce are over.
 void GhodiView::addTools() {
     tray_ = std::make_unique<ToolTray>(*this);
-    tray_->add({.icon = flowerTool_,   // Tool::Flowers
-                .onPick = [this] {
-                    startShowerTool(flowerTool_);
-                    showers_.flowers->reset();
-                    useTool(Tool::Flowers);
-                }});
-    tray_->add({.icon = moneyTool_,   // Tool::Money
-                .onPick = [this] {
-                    startShowerTool(moneyTool_);
-                    for (kite::ParticleSystem* fall : showers_.money) fall->reset();
-                    useTool(Tool::Money);
-                }});
+    tray_->add(showerTool({.icon = flowerTool_,   // Tool::Flowers
+                           .falls = {showers_.flowers},
+                           .use = [this] { useTool(Tool::Flowers); }}));
+    tray_->add(showerTool({.icon = moneyTool_,   // Tool::Money
+                           .falls = {showers_.money.begin(), showers_.money.end()},
+                           .use = [this] { useTool(Tool::Money); }}));
 }
 
 // The flame lights, the rocket flies to its firework's place and vanishes there, the

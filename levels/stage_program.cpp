@@ -84,18 +84,13 @@ void StageProgram::touchBegan(const kite::Touch&) {
 // until it is given.
 void StageProgram::addTools() {
     tray_ = std::make_unique<ToolTray>(*this);
-    tray_->add({.icon = flowerTool_,   // Tool::Flowers
-                .onPick = [this] {
-                    startShowerTool(flowerTool_);
-                    showers_.flowers->reset();
-                    useTool(Tool::Flowers, flowerTool_);
-                }});
-    tray_->add({.icon = crackersTool_,   // Tool::Crackers
-                .onPick = [this] {
-                    startShowerTool(crackersTool_);
-                    lightCrackers();
-                    useTool(Tool::Crackers, crackersTool_);
-                }});
+    tray_->add(showerTool({.icon = flowerTool_,   // Tool::Flowers
+                           .falls = {showers_.flowers},
+                           .use = [this] { useTool(Tool::Flowers, flowerTool_); }}));
+    tray_->add(showerTool({.icon = crackersTool_,   // Tool::Crackers
+                           .falls = {showers_.money.begin(), showers_.money.end()},
+                           .beforeFalls = [this] { chooseCrackerPictures(); },
+                           .use = [this] { useTool(Tool::Crackers, crackersTool_); }}));
     // While it slides in, the camera in use covers the camera tool: a tap then is neither.
     tray_->add({.icon = cameraTool_,   // Tool::Camera
                 .alsoPickedBy = {cameraInUse_},
@@ -125,14 +120,13 @@ bool StageProgram::bringsCameraIn() const {
            cameraInUse_->position().x != kCameraTarget.x;
 }
 
-// Each money burst gets one of the ten cracker pictures at random, then all three go off.
-void StageProgram::lightCrackers() {
+// Each money burst gets one of the ten cracker pictures at random before all three go off.
+void StageProgram::chooseCrackerPictures() {
     for (kite::ParticleSystem* burst : showers_.money) {
         const std::string picture = numberedName("Cracker%d.png", 1 + static_cast<int>(randomBelow(kCrackerPictures)));
         crackerHolder_->setTexture(picture);
         burst->setTexture(picture);
     }
-    for (kite::ParticleSystem* burst : showers_.money) burst->reset();
 }
 
 // The photo: input held while the flash spins up and fades, the camera showing its shot

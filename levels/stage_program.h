@@ -66,7 +66,7 @@ private:
     void addTools();
     // Whether the tap at the touch point brings the camera in (else it may take the photo).
     bool bringsCameraIn() const;
-    void lightCrackers();
+    void chooseCrackerPictures();
     void takePhoto();
     void giveGarland(int i);
     // Marks `node` (the tool, or the camera in use) used and the rule's step `t` done.
