@@ -1,110 +1,14 @@
-// Writes one runner script a level that plays it as a player would, from the title through
-// the level screen to completion and its next button, with shots a person looks at: after
-// the first rest (the hint hand shows), after about half the level's steps and a rest, once
-// the next button shows, and after a rest with the next button shown. The plays are the
-// suites' own (plays/); scripts/level-shots runs the scripts.
+// Writes the level shots' runner scripts (level_shots.h) for scripts/level-shots: one a
+// level of the level table, each shooting into the same folder.
 //
 //     level_shot_scripts FOLDER    # FOLDER/level-NN.script, shooting FOLDER/level-NN-*.png
-#include "game_run.h"
-#include "plays/bride_play.h"
-#include "plays/events_play.h"
-#include "plays/groom_play.h"
-#include "plays/haldi_play.h"
-#include "plays/henna_play.h"
-#include "plays/spa_play.h"
+#include "level_shots.h"
 
 #include "app/level_table.h"
-#include "common/hint_hand.h"
-#include "levels/haldi.h"
-#include "levels/men_haldi.h"
-#include "levels/spa_view.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
-
-namespace {
-
-// A level's play cut in two about its middle.
-struct LevelPlay {
-    SceneMaker scene;
-    const char* name;
-    const LevelChrome* chrome;
-    std::string firstHalf;
-    std::string secondHalf;
-    bool restAtMid = true;   // false: the finger stays down between the halves
-};
-
-// The one stroke over every check point that the haldi takes, as two pieces: down on the
-// bowl and over the first half, then on over the rest and up.
-std::pair<std::string, std::string> haldiHalves(const HaldiLook& look) {
-    const std::vector<kite::Vec2> path = haldiStroke(look);
-    std::string first = downAt(path.front()), second;
-    for (size_t i = 1; i < path.size(); ++i) (i <= path.size() / 2 ? first : second) += moveAt(path[i]);
-    return {first, second + upAt(path.back()) + waitFor(0.5f)};
-}
-
-LevelPlay hennaPlay(const HennaScene& scene) {
-    const HennaPlay play(scene);
-    return {scene.maker, scene.name, scene.chrome, play.ready() + play.openPicker() + play.choose(1) + play.coneOverAll(),
-            play.shower(121) + play.towelOverAll() + play.dryerPage() + play.dryer(1.1f)};
-}
-
-std::string spaPages(int from, int to) {
-    std::string script;
-    for (int page = from; page < to; ++page) script += spa_play::finishPage(page) + spa_play::forward();
-    return script;
-}
-
-// Each category from `from` to `to` opened and its first item chosen; the play keeps its
-// pages and panel, and the script played so far is handed back and begun anew.
-template <class Play>
-std::string chooseFirstItems(Play& play, int from, int to) {
-    for (int c = from; c <= to; ++c) play.choose(c, 1);
-    return std::exchange(play.script, {});
-}
-
-std::vector<LevelPlay> levelPlays() {
-    const auto [menHaldiFirst, menHaldiSecond] = haldiHalves(MenHaldi::kLook);
-    const auto [haldiFirst, haldiSecond] = haldiHalves(Haldi::kLook);
-    MakeupPlay makeup;
-    const std::string makeupFirst = chooseFirstItems(makeup, 1, MakeupView::kCategories / 2);
-    const std::string makeupSecond = chooseFirstItems(makeup, MakeupView::kCategories / 2 + 1, MakeupView::kCategories);
-    DressupPlay dressup;
-    const std::string dressupFirst = chooseFirstItems(dressup, 1, DressupView::kCategories / 2);
-    const std::string dressupSecond = chooseFirstItems(dressup, DressupView::kCategories / 2 + 1, DressupView::kCategories);
-    return {
-        {&MenHaldi::createScene, "MenHaldi", &MenHaldi::kLook.chrome, menHaldiFirst, menHaldiSecond, false},
-        {&Haldi::createScene, "Haldi", &Haldi::kLook.chrome, haldiFirst, haldiSecond, false},
-        {&MenDressup::createScene, "MenDressup", &MenDressup::kChrome, dressTheGroom(1, 1), dressTheGroom(2)},
-        hennaPlay(hennaScenes()[0]),
-        hennaPlay(hennaScenes()[1]),
-        {&SpaView::createScene, "SpaView", &SpaView::kChrome, spa_play::kReady + spaPages(0, spa::kPageCount / 2),
-         spaPages(spa::kPageCount / 2, spa::kPageCount)},
-        {&MakeupView::createScene, "MakeupView", &MakeupView::kChrome, makeupFirst, makeupSecond},
-        {&DressupView::createScene, "DressupView", &DressupView::kChrome, dressupFirst, dressupSecond},
-        {&GhodiView::createScene, "GhodiView", &GhodiView::kChrome, events_play::processionToolsIn(),
-         tapAt(GhodiView::kFlowerToolPlace) + tapAt(GhodiView::kMoneyToolPlace) + waitFor(0.5f)},
-        {&WeddingView::createScene, "WeddingView", &WeddingView::kChrome, events_play::ritualSteps(4),
-         events_play::ritualSteps(7, 4)},
-        {&StageProgram::createScene, "StageProgram", &StageProgram::kChrome, events_play::stageShowers(),
-         events_play::stagePhotoAndFirstGarland() + events_play::stageLastGarland()},
-    };
-}
-
-// Past a rest: the hint hand has come and arrived.
-const std::string kRest = waitFor(HintHand::kRestSeconds + 1.0f);
-
-std::string levelScript(int number, const LevelPlay& play, const std::string& shotPrefix) {
-    const auto shot = [&](const char* moment) { return "shot " + shotPrefix + '-' + moment + ".png\n"; };
-    return "# level " + std::to_string(number) + ", " + play.name + "\n" + startLevelFromTitle(number) + kRest +
-           shot("1-start") + play.firstHalf + (play.restAtMid ? kRest : "") + shot("2-mid") + play.secondHalf + waitFor(1.5f) + shot("3-end") +
-           kRest + shot("4-end-rested") + tapAt(tallButton(play.chrome->next)) + waitFor(3.8f);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -116,20 +20,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_shot_scripts: the folder's path holds a space, which a shot's path cannot\n");
         return 2;
     }
-    const std::vector<LevelPlay> plays = levelPlays();
     for (const LevelEntry& level : levelTable()) {
-        const LevelPlay* play = nullptr;
-        for (const LevelPlay& p : plays)
-            if (p.scene == level.scene) play = &p;
-        if (play == nullptr) {
+        char stem[32];
+        std::snprintf(stem, sizeof stem, "level-%02d", level.number);
+        const std::optional<std::string> script = levelShotScript(level.number, folder + '/' + stem);
+        if (!script) {
             std::fprintf(stderr, "level_shot_scripts: level %d has no play here\n", level.number);
             return 1;
         }
-        char stem[32];
-        std::snprintf(stem, sizeof stem, "level-%02d", level.number);
         const std::string path = folder + '/' + stem + ".script";
         std::ofstream out(path);
-        out << levelScript(level.number, *play, folder + '/' + stem + '-' + play->name);
+        out << *script;
         if (!out.flush()) {
             std::fprintf(stderr, "level_shot_scripts: cannot write %s\n", path.c_str());
             return 1;

@@ -1,0 +1,109 @@
+// Each level played as a player would for the level shots, from the suites' own plays (plays/).
+#include "level_shots.h"
+
+#include "game_run.h"
+#include "plays/bride_play.h"
+#include "plays/events_play.h"
+#include "plays/groom_play.h"
+#include "plays/haldi_play.h"
+#include "plays/henna_play.h"
+#include "plays/spa_play.h"
+
+#include "app/level_table.h"
+#include "common/hint_hand.h"
+#include "levels/haldi.h"
+#include "levels/men_haldi.h"
+#include "levels/spa_view.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A level's play cut in two about its middle.
+struct LevelPlay {
+    SceneMaker scene;
+    const char* name;
+    const LevelChrome* chrome;
+    std::string firstHalf;
+    std::string secondHalf;
+    bool restAtMid = true;   // false: the finger stays down between the halves
+};
+
+// The one stroke over every check point that the haldi takes, as two pieces: down on the
+// bowl and over the first half, then on over the rest and up.
+std::pair<std::string, std::string> haldiHalves(const HaldiLook& look) {
+    const std::vector<kite::Vec2> path = haldiStroke(look);
+    std::string first = downAt(path.front()), second;
+    for (size_t i = 1; i < path.size(); ++i) (i <= path.size() / 2 ? first : second) += moveAt(path[i]);
+    return {first, second + upAt(path.back()) + waitFor(0.5f)};
+}
+
+LevelPlay hennaPlay(const HennaScene& scene) {
+    const HennaPlay play(scene);
+    return {scene.maker, scene.name, scene.chrome, play.ready() + play.openPicker() + play.choose(1) + play.coneOverAll(),
+            play.shower(121) + play.towelOverAll() + play.dryerPage() + play.dryer(1.1f)};
+}
+
+std::string spaPages(int from, int to) {
+    std::string script;
+    for (int page = from; page < to; ++page) script += spa_play::finishPage(page) + spa_play::forward();
+    return script;
+}
+
+// Each category from `from` to `to` opened and its first item chosen; the play keeps its
+// pages and panel, and the script played so far is handed back and begun anew.
+template <class Play>
+std::string chooseFirstItems(Play& play, int from, int to) {
+    for (int c = from; c <= to; ++c) play.choose(c, 1);
+    return std::exchange(play.script, {});
+}
+
+std::vector<LevelPlay> levelPlays() {
+    const auto [menHaldiFirst, menHaldiSecond] = haldiHalves(MenHaldi::kLook);
+    const auto [haldiFirst, haldiSecond] = haldiHalves(Haldi::kLook);
+    MakeupPlay makeup;
+    const std::string makeupFirst = chooseFirstItems(makeup, 1, MakeupView::kCategories / 2);
+    const std::string makeupSecond = chooseFirstItems(makeup, MakeupView::kCategories / 2 + 1, MakeupView::kCategories);
+    DressupPlay dressup;
+    const std::string dressupFirst = chooseFirstItems(dressup, 1, DressupView::kCategories / 2);
+    const std::string dressupSecond = chooseFirstItems(dressup, DressupView::kCategories / 2 + 1, DressupView::kCategories);
+    return {
+        {&MenHaldi::createScene, "MenHaldi", &MenHaldi::kLook.chrome, menHaldiFirst, menHaldiSecond, false},
+        {&Haldi::createScene, "Haldi", &Haldi::kLook.chrome, haldiFirst, haldiSecond, false},
+        {&MenDressup::createScene, "MenDressup", &MenDressup::kChrome, dressTheGroom(1, 1), dressTheGroom(2)},
+        hennaPlay(hennaScenes()[0]),
+        hennaPlay(hennaScenes()[1]),
+        {&SpaView::createScene, "SpaView", &SpaView::kChrome, spa_play::kReady + spaPages(0, spa::kPageCount / 2),
+         spaPages(spa::kPageCount / 2, spa::kPageCount)},
+        {&MakeupView::createScene, "MakeupView", &MakeupView::kChrome, makeupFirst, makeupSecond},
+        {&DressupView::createScene, "DressupView", &DressupView::kChrome, dressupFirst, dressupSecond},
+        {&GhodiView::createScene, "GhodiView", &GhodiView::kChrome, events_play::processionToolsIn(),
+         tapAt(GhodiView::kFlowerToolPlace) + tapAt(GhodiView::kMoneyToolPlace) + waitFor(0.5f)},
+        {&WeddingView::createScene, "WeddingView", &WeddingView::kChrome, events_play::ritualSteps(4),
+         events_play::ritualSteps(7, 4)},
+        {&StageProgram::createScene, "StageProgram", &StageProgram::kChrome, events_play::stageShowers(),
+         events_play::stagePhotoAndFirstGarland() + events_play::stageLastGarland()},
+    };
+}
+
+// Past a rest: the hint hand has come and arrived.
+const std::string kRest = waitFor(HintHand::kRestSeconds + 1.0f);
+
+} // namespace
+
+std::optional<std::string> levelShotScript(int number, const std::string& shotPrefix) {
+    const SceneMaker scene = levelSceneMaker(number);
+    const std::vector<LevelPlay> plays = levelPlays();
+    const auto play = std::find_if(plays.begin(), plays.end(), [&](const LevelPlay& p) { return p.scene == scene; });
+    if (scene == nullptr || play == plays.end()) return std::nullopt;
+    const auto shot = [&](const char* moment) {
+        return shotPrefix.empty() ? std::string() : "shot " + shotPrefix + '-' + play->name + '-' + moment + ".png\n";
+    };
+    return "# level " + std::to_string(number) + ", " + play->name + "\n" + startLevelFromTitle(number) + kRest +
+           shot("1-start") + play->firstHalf + (play->restAtMid ? kRest : "") + shot("2-mid") + play->secondHalf +
+           waitFor(1.5f) + shot("3-end") + kRest + shot("4-end-rested") + tapAt(tallButton(play->chrome->next)) +
+           waitFor(3.8f);
+}
+
