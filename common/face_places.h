@@ -18,6 +18,9 @@ inline constexpr FacePart kSpaOpenEyes{"GSV_Character2.png", {383, 692}};
 inline constexpr FacePart kSpaClosedEyes{"GSV_Character3.png", {382, 682}};
 inline constexpr FacePart kSpaDust{"SV_dust.png", {384, 676}};
 inline constexpr FacePart kSpaBlackDots{"SV_blackDot.png", {377, 556}};
+// What the powder and the shiner leave on the face once held there for their second.
+inline constexpr FacePart kSpaPowderMatte{"SV_PowderMatte.png", {384, 676}};
+inline constexpr FacePart kSpaShine{"SV_ShinerGlow.png", {384, 676}};
 inline constexpr kite::Vec2 kSpaMaskAt{382, 632};   // "SV_FaceMask%d.png", masks 1..3
 // The eye dark parts "SV_eyeDarkPart_1.png" and "SV_eyeDarkPart_2.png", where the cucumbers go.
 inline constexpr std::array<kite::Vec2, 2> kSpaDarkParts{{{303, 665}, {458, 667}}};

@@ -78,6 +78,7 @@ struct Hold {
     Effect effect;
     const char* loopSound;   // started looping at pick-up
     bool upperHalfTouches = false;
+    const FacePart* leaves = nullptr;   // the picture its finished second leaves on the face
 };
 // Takes the pimples or the stray hairs away.
 struct Picker {
@@ -168,10 +169,10 @@ inline constexpr std::array<Tool, kToolCount> kTools = {{
 
     {.page = 5, .icon = "SV_PowderPanel.png", .iconAt = {230, 210},
      .inHand = "SV_PowderUse.png",
-     .work = Hold{.effect = Effect::PinkLight, .loopSound = kLightSound}},
+     .work = Hold{.effect = Effect::PinkLight, .loopSound = kLightSound, .leaves = &kSpaPowderMatte}},
     {.page = 5, .icon = "SV_Shinerpanel.png", .iconAt = {538, 220},
      .inHand = "SV_ShinerUse.png",
-     .work = Hold{.effect = Effect::YellowLight, .loopSound = kLightSound}},
+     .work = Hold{.effect = Effect::YellowLight, .loopSound = kLightSound, .leaves = &kSpaShine}},
 }};
 
 constexpr const Tool& toolData(SpaTool tool) { return kTools[static_cast<size_t>(tool)]; }

@@ -17,6 +17,7 @@ constexpr std::uint8_t kShowsWater = 255;
 constexpr float kWetDropScale = 0.2f;
 constexpr std::uint8_t kPresent = 255;        // a pimple or hair still on the face
 constexpr std::uint8_t kBeingRemoved = 254;
+constexpr float kLeftOnFaceSeconds = 0.4f;   // the matte or the gloss settling on the face
 using spa::SpaTool;
 using spa::toolData;
 
@@ -275,6 +276,7 @@ void SpaView::finishHoldTool(SpaTool tool) {
     playSFX("");
     Appreciation();
     steps_->mark(tool);
+    if (kite::Sprite* left = leftOnFace_[static_cast<size_t>(tool)]) left->runAction(kite::act::fadeTo(kLeftOnFaceSeconds, 255));
     setParticle(this, designCentre(), false);
     toolTouchEnd();
 }

@@ -40,8 +40,10 @@ void SpaView::buildContent() {
     createPanel();
 
     canvas_ = std::make_unique<PaintCanvas>(*this, PaintCanvasSpec{.targetDepth = kPaintDepth});
-    std::vector<kite::Node*> bareFace{face_, openEyes_, closedEyes_, dust_, blackDots_,
-                                      darkParts_[0], darkParts_[1]};
+    std::vector<kite::Node*> bareFace{face_};
+    for (kite::Sprite* left : leftOnFace_)
+        if (left != nullptr) bareFace.push_back(left);
+    bareFace.insert(bareFace.end(), {openEyes_, closedEyes_, dust_, blackDots_, darkParts_[0], darkParts_[1]});
     bareFace.insert(bareFace.end(), hairs_.begin(), hairs_.end());
     bareFace.insert(bareFace.end(), pimples_.begin(), pimples_.end());
     canvas_->setSnapshotNodes(std::move(bareFace));
@@ -59,6 +61,16 @@ void SpaView::buildContent() {
 
 void SpaView::createCharacter() {
     face_ = createSprite(this, kSpaFace.file, kSpaFace.at);
+    // The powder's matte and the shiner's gloss lie on the skin, under the blemishes; they
+    // hold none of the level's state, so the dump and the monkey leave them out.
+    for (int t = 0; t < spa::kToolCount; ++t) {
+        const auto* hold = std::get_if<spa::Hold>(&spa::kTools[static_cast<size_t>(t)].work);
+        if (hold == nullptr || hold->leaves == nullptr) continue;
+        kite::Sprite* left = createSprite(this, hold->leaves->file, hold->leaves->at);
+        left->setOpacity(0);
+        left->setUnlisted(true);
+        leftOnFace_[static_cast<size_t>(t)] = left;
+    }
     openEyes_ = createSprite(this, kSpaOpenEyes.file, kSpaOpenEyes.at, {.depth = kEyesDepth});
     closedEyes_ = createSprite(this, kSpaClosedEyes.file, kSpaClosedEyes.at, {.depth = kEyesDepth});
     startEyeBlink();

@@ -103,6 +103,7 @@ private:
     kite::Sprite* closedEyes_ = nullptr;
     kite::Sprite* dust_ = nullptr;
     kite::Sprite* blackDots_ = nullptr;
+    std::array<kite::Sprite*, spa::kToolCount> leftOnFace_{};   // by tool: what its finish leaves
     std::array<kite::Sprite*, spa::kMaskCount> masks_{};
     std::array<kite::Sprite*, 2> darkParts_{};
     std::array<bool, 2> eyeCovered_{};

@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +40,16 @@ public:
         const double a = p[3] / 255.0;
         const double grey = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
         return grey * a + 255 * (1 - a);
+    }
+    // Red, green, blue and alpha of a pixel (straight, not premultiplied), 0 to 255.
+    std::array<double, 4> rgbaAtPixel(int px, int py) const {
+        if (px < 0 || py < 0 || px >= width_ || py >= height_) return {0, 0, 0, 0};
+        const unsigned char* p = pixels_.get() + (static_cast<size_t>(py) * width_ + px) * 4;
+        return {double(p[0]), double(p[1]), double(p[2]), double(p[3])};
+    }
+    std::array<double, 4> rgbaAt(Point p) const {
+        return rgbaAtPixel(static_cast<int>(p.x - (centre_.x - width_ / 2.0)),
+                           static_cast<int>((centre_.y + height_ / 2.0) - p.y));
     }
     // Design-space point of a pixel's centre, and the alpha under a design-space point.
     Point pointOf(int px, int py) const {
