@@ -172,7 +172,11 @@ async function main() {
               `packages, ${(core / 1e6).toFixed(2)} MB before the first frame`);
 }
 
-main().catch((error) => {
-  console.error('pack: ' + (error && error.stack ? error.stack : error));
-  process.exit(1);
-});
+module.exports = {sheetsOf, readGroups};
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.error('pack: ' + (error && error.stack ? error.stack : error));
+    process.exit(1);
+  });
+}
