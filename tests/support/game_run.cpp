@@ -240,22 +240,28 @@ GameRun runGame(const std::string& script, const RunOptions& options) {
 namespace {
 constexpr const char* kScreenReady = "wait 2.1\n";   // past a screen's registration delay
 
-// On the level screen showing picture `from`: browsed to picture `number` and tapped.
-std::string browseAndStart(int from, int number, float settleSeconds) {
+// On the level screen showing picture `from`: browsed to picture `number`.
+std::string browse(int from, int number) {
     std::string script;
     for (int i = from; i > number; --i) script += tapAt(LevelScreen::kPreviousButtonPlace) + "wait 1.1\n";
     for (int i = from; i < number; ++i) script += tapAt(LevelScreen::kNextButtonPlace) + "wait 1.1\n";
-    return script + tapAt(LevelScreen::kPicturePosition) + waitFor(settleSeconds);
+    return script;
 }
 } // namespace
 
-std::string startLevelFromTitle(int number, float settleSeconds) {
+std::string showLevelPicture(int number) {
     // The play button's burst and the level screen's fade and registration take 3.6 s.
-    return kScreenReady + tapAt(MainScreen::kPlayButtonPlace) + "wait 3.6\n" + browseAndStart(1, number, settleSeconds);
+    return kScreenReady + tapAt(MainScreen::kPlayButtonPlace) + "wait 3.6\n" + browse(1, number);
+}
+
+std::string tapLevelPicture(float settleSeconds) { return tapAt(LevelScreen::kPicturePosition) + waitFor(settleSeconds); }
+
+std::string startLevelFromTitle(int number, float settleSeconds) {
+    return showLevelPicture(number) + tapLevelPicture(settleSeconds);
 }
 
 std::string startLevelFromLevelScreen(int from, int number, float settleSeconds) {
-    return kScreenReady + browseAndStart(from, number, settleSeconds);
+    return kScreenReady + browse(from, number) + tapLevelPicture(settleSeconds);
 }
 
 void expectOneExit(const GameRun& run, const char* scene) {

@@ -108,6 +108,10 @@ GameRun runGame(const std::string& script, const RunOptions& options = {});
 // From start-up: the main screen's play button, the level screen browsed to picture
 // `number` and tapped, then `settleSeconds` for the level's fade and registration.
 std::string startLevelFromTitle(int number, float settleSeconds = 3.8f);
+// The same in two: from start-up to the level screen showing picture `number`, then the
+// picture tapped and `settleSeconds` for the level's fade and registration.
+std::string showLevelPicture(int number);
+std::string tapLevelPicture(float settleSeconds = 3.8f);
 // The level screen shown again on picture `from` (coming back from a level), browsed to
 // picture `number` and tapped.
 std::string startLevelFromLevelScreen(int from, int number, float settleSeconds = 3.8f);

@@ -21,29 +21,37 @@
 
 namespace {
 
-// A level's play cut in two about its middle.
+// A piece of a level's play, then a shot of the moment it leads to (none when null),
+// after a rest when `rested` (the hint hand shows the next move).
+struct Step {
+    std::string script;
+    const char* moment = nullptr;
+    bool rested = true;
+};
+
 struct LevelPlay {
     SceneMaker scene;
     const char* name;
     const LevelChrome* chrome;
-    std::string firstHalf;
-    std::string secondHalf;
-    bool restAtMid = true;   // false: the finger stays down between the halves
+    std::vector<Step> steps;   // the whole play up to the next button
 };
 
-// The one stroke over every check point that the haldi takes, as two pieces: down on the
-// bowl and over the first half, then on over the rest and up.
-std::pair<std::string, std::string> haldiHalves(const HaldiLook& look) {
+// The one stroke over every check point that the haldi takes, in two: down on the bowl and
+// over the first half, shot with the finger still down, then on over the rest and up.
+std::vector<Step> haldiSteps(const HaldiLook& look) {
     const std::vector<kite::Vec2> path = haldiStroke(look);
     std::string first = downAt(path.front()), second;
     for (size_t i = 1; i < path.size(); ++i) (i <= path.size() / 2 ? first : second) += moveAt(path[i]);
-    return {first, second + upAt(path.back()) + waitFor(0.5f)};
+    return {{first, "mid", false}, {second + upAt(path.back()) + waitFor(0.5f)}};
 }
 
+// The picker opened (shot as it stands), a design chosen and traced, then the rest.
 LevelPlay hennaPlay(const HennaScene& scene) {
     const HennaPlay play(scene);
-    return {scene.maker, scene.name, scene.chrome, play.ready() + play.openPicker() + play.choose(1) + play.coneOverAll(),
-            play.shower(121) + play.towelOverAll() + play.dryerPage() + play.dryer(1.1f)};
+    return {scene.maker, scene.name, scene.chrome,
+            {{play.ready() + play.openPicker(), "picker", false},
+             {play.choose(1) + play.coneOverAll(), "mid"},
+             {play.shower(121) + play.towelOverAll() + play.dryerPage() + play.dryer(1.1f)}}};
 }
 
 std::string spaPages(int from, int to) {
@@ -61,8 +69,7 @@ std::string chooseFirstItems(Play& play, int from, int to) {
 }
 
 std::vector<LevelPlay> levelPlays() {
-    const auto [menHaldiFirst, menHaldiSecond] = haldiHalves(MenHaldi::kLook);
-    const auto [haldiFirst, haldiSecond] = haldiHalves(Haldi::kLook);
+    using namespace events_play;
     MakeupPlay makeup;
     const std::string makeupFirst = chooseFirstItems(makeup, 1, MakeupView::kCategories / 2);
     const std::string makeupSecond = chooseFirstItems(makeup, MakeupView::kCategories / 2 + 1, MakeupView::kCategories);
@@ -70,21 +77,21 @@ std::vector<LevelPlay> levelPlays() {
     const std::string dressupFirst = chooseFirstItems(dressup, 1, DressupView::kCategories / 2);
     const std::string dressupSecond = chooseFirstItems(dressup, DressupView::kCategories / 2 + 1, DressupView::kCategories);
     return {
-        {&MenHaldi::createScene, "MenHaldi", &MenHaldi::kLook.chrome, menHaldiFirst, menHaldiSecond, false},
-        {&Haldi::createScene, "Haldi", &Haldi::kLook.chrome, haldiFirst, haldiSecond, false},
-        {&MenDressup::createScene, "MenDressup", &MenDressup::kChrome, dressTheGroom(1, 1), dressTheGroom(2)},
+        {&MenHaldi::createScene, "MenHaldi", &MenHaldi::kLook.chrome, haldiSteps(MenHaldi::kLook)},
+        {&Haldi::createScene, "Haldi", &Haldi::kLook.chrome, haldiSteps(Haldi::kLook)},
+        {&MenDressup::createScene, "MenDressup", &MenDressup::kChrome, {{dressTheGroom(1, 1), "mid"}, {dressTheGroom(2)}}},
         hennaPlay(hennaScenes()[0]),
         hennaPlay(hennaScenes()[1]),
-        {&SpaView::createScene, "SpaView", &SpaView::kChrome, spa_play::kReady + spaPages(0, spa::kPageCount / 2),
-         spaPages(spa::kPageCount / 2, spa::kPageCount)},
-        {&MakeupView::createScene, "MakeupView", &MakeupView::kChrome, makeupFirst, makeupSecond},
-        {&DressupView::createScene, "DressupView", &DressupView::kChrome, dressupFirst, dressupSecond},
-        {&GhodiView::createScene, "GhodiView", &GhodiView::kChrome, events_play::processionToolsIn(),
-         tapAt(GhodiView::kFlowerToolPlace) + tapAt(GhodiView::kMoneyToolPlace) + waitFor(0.5f)},
-        {&WeddingView::createScene, "WeddingView", &WeddingView::kChrome, events_play::ritualSteps(4),
-         events_play::ritualSteps(7, 4)},
-        {&StageProgram::createScene, "StageProgram", &StageProgram::kChrome, events_play::stageShowers(),
-         events_play::stagePhotoAndFirstGarland() + events_play::stageLastGarland()},
+        {&SpaView::createScene, "SpaView", &SpaView::kChrome,
+         {{spa_play::kReady + spaPages(0, spa::kPageCount / 2), "mid"}, {spaPages(spa::kPageCount / 2, spa::kPageCount)}}},
+        {&MakeupView::createScene, "MakeupView", &MakeupView::kChrome, {{makeupFirst, "mid"}, {makeupSecond}}},
+        {&DressupView::createScene, "DressupView", &DressupView::kChrome, {{dressupFirst, "mid"}, {dressupSecond}}},
+        {&GhodiView::createScene, "GhodiView", &GhodiView::kChrome,
+         {{processionToolsIn(), "mid"},
+          {tapAt(GhodiView::kFlowerToolPlace) + tapAt(GhodiView::kMoneyToolPlace) + waitFor(0.5f)}}},
+        {&WeddingView::createScene, "WeddingView", &WeddingView::kChrome, {{ritualSteps(4), "mid"}, {ritualSteps(7, 4)}}},
+        {&StageProgram::createScene, "StageProgram", &StageProgram::kChrome,
+         {{stageShowers(), "mid"}, {stagePhotoAndFirstGarland() + stageLastGarland()}}},
     };
 }
 
@@ -98,12 +105,26 @@ std::optional<std::string> levelShotScript(int number, const std::string& shotPr
     const std::vector<LevelPlay> plays = levelPlays();
     const auto play = std::find_if(plays.begin(), plays.end(), [&](const LevelPlay& p) { return p.scene == scene; });
     if (scene == nullptr || play == plays.end()) return std::nullopt;
+    int taken = 0;
     const auto shot = [&](const char* moment) {
-        return shotPrefix.empty() ? std::string() : "shot " + shotPrefix + '-' + play->name + '-' + moment + ".png\n";
+        const std::string number = std::to_string(taken++);
+        return shotPrefix.empty() ? std::string()
+                                  : "shot " + shotPrefix + '-' + play->name + '-' + number + '-' + moment + ".png\n";
     };
-    return "# level " + std::to_string(number) + ", " + play->name + "\n" + startLevelFromTitle(number) + kRest +
-           shot("1-start") + play->firstHalf + (play->restAtMid ? kRest : "") + shot("2-mid") + play->secondHalf +
-           waitFor(1.5f) + shot("3-end") + kRest + shot("4-end-rested") + tapAt(tallButton(play->chrome->next)) +
-           waitFor(3.8f);
+    // One piece at a time: the shots are numbered in the order they are taken.
+    std::string script = "# level " + std::to_string(number) + ", " + play->name + "\n" + showLevelPicture(number);
+    script += shot("card");
+    script += tapLevelPicture() + kRest;
+    script += shot("start");
+    for (const Step& step : play->steps) {
+        script += step.script;
+        if (step.moment == nullptr) continue;
+        if (step.rested) script += kRest;
+        script += shot(step.moment);
+    }
+    script += waitFor(1.5f);
+    script += shot("end");
+    script += kRest;
+    script += shot("end-rested");
+    return script + tapAt(tallButton(play->chrome->next)) + waitFor(3.8f);
 }
-

@@ -1,8 +1,9 @@
 // The level shots' plays: every level from the title through the level screen to
-// completion and its next button, as a player plays it, with shots at four moments: after
-// the first rest (the hint hand shows), after about half the level's steps and a rest (the
-// haldi levels' one stroke: halfway, the finger down), 1.5 s after the last step (the next
-// button and the completion burst) and after a rest with the next button shown.
+// completion and its next button, as a player plays it, with shots numbered in order: the
+// level screen showing its picture (`card`), after the first rest (`start`, the hint hand
+// shows), the henna picker as it opens (`picker`), after about half the level's steps and a
+// rest (`mid`; the haldi levels' one stroke halfway, the finger down), 1.5 s after the last
+// step (`end`: the next button and the completion burst) and after a rest (`end-rested`).
 //
 //     const std::optional<std::string> script = levelShotScript(4, "/tmp/shots/level-04");
 //     // ... shot /tmp/shots/level-04-HandMehandi-1-start.png ...
