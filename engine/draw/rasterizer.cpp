@@ -224,6 +224,17 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
         const pixel::Packed* row1 = rowOf(tex, std::clamp(ty + 1, 0, tex.height - 1));
         const int lastColumn = tex.width - 1;
         const int fxEnd = fx + dfx * (last - first);
+        if constexpr (M == BlendMode::Normal) {
+            // One texel a pixel across, on texel centres (stretched downwards only, as the
+            // tall-screen squeeze does): the two rows are mixed and blended in one pass.
+            if (dfx == 1 << kFixedShift && ((fx >> 8) & 255) == 0 && fx >> kFixedShift >= 0 &&
+                fxEnd >> kFixedShift <= lastColumn) {
+                const int column = fx >> kFixedShift;
+                spans::blendMixedRow(reinterpret_cast<pixel::Packed*>(out), row0 + column, row1 + column,
+                                     static_cast<int>(wy), last - first + 1, q.modulate ? q.color : nullptr);
+                return;
+            }
+        }
         // Every column the span reaches, those beyond the picture's edges as copies of them.
         const int uMin = std::min(fx, fxEnd) >> kFixedShift, uMax = (std::max(fx, fxEnd) >> kFixedShift) + 1;
         const int lo = std::max(uMin, 0), hi = std::min(uMax, lastColumn);
@@ -250,6 +261,12 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
             if (pixel::transparentIsNoOp(M) && src == 0) continue;
             pixel::store(out, pixel::blendPacked<M>(pixel::load(out), src, q.blend));
         }
+        return;
+    }
+    if constexpr (M == BlendMode::Normal) {
+        const spans::Texels texels{reinterpret_cast<const pixel::Packed*>(tex.pixels.data()), tex.width, tex.height};
+        spans::blendAffineRow(reinterpret_cast<pixel::Packed*>(out), texels, fx, fy, dfx, dfy, last - first + 1,
+                              q.modulate ? q.color : nullptr);
         return;
     }
     for (int x = first; x <= last; ++x, out += 4, fx += dfx, fy += dfy) {

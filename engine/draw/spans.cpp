@@ -83,6 +83,8 @@ inline Vec load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_ca
 inline void store4(std::uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
 inline bool allEqual(Vec a, Vec b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+inline bool allClear(Vec v) { return allEqual(v, _mm_setzero_si128()); }
+inline bool allOpaque(Vec v) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & 0x8888) == 0x8888; }
 
 #elif defined(__ARM_NEON)
 
@@ -133,10 +135,62 @@ inline Vec load4(const std::uint32_t* p) { return vreinterpretq_u8_u32(vld1q_u32
 inline void store4(std::uint32_t* p, Vec v) { vst1q_u32(p, vreinterpretq_u32_u8(v)); }
 inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
 inline bool allEqual(Vec a, Vec b) { return vminvq_u8(vceqq_u8(a, b)) == 0xFF; }
+inline bool allClear(Vec v) { return vmaxvq_u32(vreinterpretq_u32_u8(v)) == 0; }
+inline bool allOpaque(Vec v) { return vminvq_u32(vreinterpretq_u32_u8(v)) >= 0xFF000000u; }
 
 #endif
 
+// The four texels around fixed-point texel (fx, fy), clamped to the picture, and the
+// weights across and down (the fractions' top 8 bits).
+struct Neighbours {
+    Packed topLeft, topRight, bottomLeft, bottomRight;
+    int across, down;
+};
+inline Neighbours neighboursAt(const Texels& tex, int fx, int fy) {
+    const int x = fx >> 16, y = fy >> 16;
+    const int x0 = std::clamp(x, 0, tex.width - 1), x1 = std::clamp(x + 1, 0, tex.width - 1);
+    const Packed* row0 = tex.pixels + static_cast<size_t>(std::clamp(y, 0, tex.height - 1)) * tex.width;
+    const Packed* row1 = tex.pixels + static_cast<size_t>(std::clamp(y + 1, 0, tex.height - 1)) * tex.width;
+    return {row0[x0], row0[x1], row1[x0], row1[x1], (fx >> 8) & 255, (fy >> 8) & 255};
+}
+
 } // namespace
+
+void blendAffineRow(std::uint32_t* out, const Texels& tex, int fx, int fy, int dfx, int dfy, int count,
+                    const std::uint8_t* color) {
+    int i = 0;
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    const Tint wideColor = color ? tintOf(color) : Tint{};
+    const Tint* tint = color ? &wideColor : nullptr;
+    for (; i + 4 <= count; i += 4) {
+        // The texels are gathered one pixel at a time; mixing and blending go four at once.
+        std::uint32_t tl[4], tr[4], bl[4], br[4];
+        int across[4], down[4];
+        for (int k = 0; k < 4; ++k, fx += dfx, fy += dfy) {
+            const Neighbours n = neighboursAt(tex, fx, fy);
+            tl[k] = n.topLeft; tr[k] = n.topRight; bl[k] = n.bottomLeft; br[k] = n.bottomRight;
+            across[k] = n.across; down[k] = n.down;
+        }
+        const Vec a = set4(tl), b = set4(tr), c = set4(bl), d = set4(br);
+        // Flat art (all four texels of every pixel one colour) needs no mixing.
+        const Vec s = allEqual(a, b) && allEqual(c, d) && allEqual(a, c)
+                          ? a
+                          : lerp4(lerp4(a, b, across), lerp4(c, d, across), down);
+        if (allClear(s)) continue;
+        if (!color && allOpaque(s)) {
+            store4(out + i, s);
+            continue;
+        }
+        store4(out + i, blend4(load4(out + i), s, tint));
+    }
+#endif
+    for (; i < count; ++i, fx += dfx, fy += dfy) {
+        const Neighbours n = neighboursAt(tex, fx, fy);
+        const Packed top = pixel::lerp(n.topLeft, n.topRight, static_cast<Packed>(n.across));
+        const Packed bottom = pixel::lerp(n.bottomLeft, n.bottomRight, static_cast<Packed>(n.across));
+        out[i] = blendOne(out[i], modulate(pixel::lerp(top, bottom, static_cast<Packed>(n.down)), color));
+    }
+}
 
 void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std::uint8_t* color) {
     int i = 0;
@@ -155,6 +209,31 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std:
     }
 #endif
     for (; i < count; ++i) out[i] = blendOne(out[i], modulate(in[i], color));
+}
+
+void blendMixedRow(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int w, int count,
+                   const std::uint8_t* color) {
+    if (w == 0 || top == bottom) {
+        blendRow(out, top, count, color);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    const Tint wideColor = color ? tintOf(color) : Tint{};
+    const Tint* tint = color ? &wideColor : nullptr;
+    const int weights[4] = {w, w, w, w};
+    for (; i + 4 <= count; i += 4) {
+        const Vec a = load4(top + i), b = load4(bottom + i);
+        const Vec s = allEqual(a, b) ? a : lerp4(a, b, weights);   // flat art mixes to itself
+        if (allClear(s)) continue;
+        if (!color && allOpaque(s)) {
+            store4(out + i, s);
+            continue;
+        }
+        store4(out + i, blend4(load4(out + i), s, tint));
+    }
+#endif
+    for (; i < count; ++i) out[i] = blendOne(out[i], modulate(pixel::lerp(top[i], bottom[i], static_cast<Packed>(w)), color));
 }
 
 void blendSolidRow(std::uint32_t* out, const std::uint32_t* under, int count, std::uint32_t color) {

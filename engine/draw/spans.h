@@ -20,6 +20,24 @@ inline constexpr int kScaledRowSlack = 4;
 void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, int dfx, int count,
                     const std::uint8_t* color);
 
+// Pixels out[0 .. count) blended normally with rows `top` and `bottom` mixed by w / 256
+// (w in 0..255: a picture stretched downwards only), each sample multiplied by `color`
+// unless it is null.
+void blendMixedRow(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int w, int count,
+                   const std::uint8_t* color);
+
+// A picture's packed pixels, rows of `width`, as the resampling spans read them.
+struct Texels {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+// Pixels out[0 .. count) blended normally with the picture sampled bilinearly, clamped to
+// its edges, at texel (fx + i * dfx, fy + i * dfy) in 16.16 fixed point (a rotated quad's
+// row); each sample multiplied by `color` unless it is null.
+void blendAffineRow(std::uint32_t* out, const Texels& tex, int fx, int fy, int dfx, int dfy, int count,
+                    const std::uint8_t* color);
+
 // Pixels under[0 .. count) blended normally with one premultiplied colour (a fade's veil),
 // into out[0 .. count); `under` may be `out`.
 void blendSolidRow(std::uint32_t* out, const std::uint32_t* under, int count, std::uint32_t color);

@@ -1,7 +1,7 @@
 // The vector spans (SSE2, NEON) against the scalar arithmetic they stand for: every byte
 // the same, for random premultiplied pixels, with and without a colour, under one colour, at lengths that
-// leave every remainder after the groups of four, and for steps that shrink, stretch and
-// run backwards past the row's ends.
+// leave every remainder after the groups of four, for steps that shrink, stretch and run
+// backwards past the row's ends, and for rows that cross a picture turned.
 #include "draw/pixel_math.h"
 #include "draw/spans.h"
 
@@ -77,6 +77,18 @@ TEST(Spans, VectorPathsGiveTheScalarBytes) {
                 EXPECT_EQ(got, want) << "scaled row";
             }
 
+            // Two rows mixed downwards, some groups of four the same in both (flat art).
+            std::vector<Packed> below = pixels(random, r.count);
+            for (int i = 0; i < r.count; i += 3) below[static_cast<size_t>(i)] = in[static_cast<size_t>(i)];
+            for (int w : {0, 1, 100, 255}) {
+                want = dst;
+                got = dst;
+                for (int i = 0; i < r.count; ++i)
+                    want[i] = over(want[i], modulated(pixel::lerp(in[i], below[i], static_cast<Packed>(w)), color));
+                spans::blendMixedRow(got.data(), in.data(), below.data(), w, r.count, color);
+                EXPECT_EQ(got, want) << "rows mixed downwards by " << w;
+            }
+
             want = dst;
             got = dst;
             for (int i = 0; i < r.count; ++i) want[i] = over(want[i], modulated(in[i], color));
@@ -95,6 +107,35 @@ TEST(Spans, VectorPathsGiveTheScalarBytes) {
                 EXPECT_EQ(apart, want) << "solid " << std::hex << veil << " from another row";
             }
         }
+    // Rotated rows over a small picture: steps both ways on both axes, inside it, along its
+    // edges and running off them (clamped), over noise and over flat art.
+    const struct { int count, fx, fy, dfx, dfy; } turned[] = {
+        {1, 70000, 70000, 60000, 20000}, {5, 0, 0, 45000, 45000}, {9, 300000, 20000, -40000, 30000},
+        {16, -50000, 400000, 70000, -50000}, {23, 450000, 450000, -52000, -13000}, {12, 100000, -90000, 10, 65000},
+    };
+    std::vector<Packed> flat;
+    for (const Packed p : pixels(random, 6)) flat.insert(flat.end(), 8, p);
+    for (const auto& r : turned)
+        for (const std::vector<Packed>& picture : {pixels(random, 48), flat})
+            for (const std::uint8_t* color : {static_cast<const std::uint8_t*>(nullptr), tint}) {
+                SCOPED_TRACE(testing::Message() << r.count << " turned pixels from " << r.fx << "," << r.fy
+                                                << (color ? ", tinted" : ""));
+                const spans::Texels tex{picture.data(), 8, 6};
+                const std::vector<Packed> dst = pixels(random, r.count);
+                std::vector<Packed> want = dst, got = dst;
+                const auto texel = [&](int x, int y) {
+                    return picture[static_cast<size_t>(std::clamp(y, 0, 5) * 8 + std::clamp(x, 0, 7))];
+                };
+                for (int i = 0, fx = r.fx, fy = r.fy; i < r.count; ++i, fx += r.dfx, fy += r.dfy) {
+                    const int x = fx >> 16, y = fy >> 16;
+                    const Packed wx = (fx >> 8) & 255, wy = (fy >> 8) & 255;
+                    const Packed top = pixel::lerp(texel(x, y), texel(x + 1, y), wx);
+                    const Packed bottom = pixel::lerp(texel(x, y + 1), texel(x + 1, y + 1), wx);
+                    want[i] = over(want[i], modulated(pixel::lerp(top, bottom, wy), color));
+                }
+                spans::blendAffineRow(got.data(), tex, r.fx, r.fy, r.dfx, r.dfy, r.count, color);
+                EXPECT_EQ(got, want);
+            }
     for (int w : {0, 1, 128, 255}) {
         // The second row the first but for a few pixels, so some groups of four are flat.
         const std::vector<Packed> a = pixels(random, 13);
