@@ -49,6 +49,9 @@ struct SoftwareRendererDesc {
     // A surface that is cleared and drawn anew each time (the window's frame) normally has
     // only the tiles that changed since its last drawing redrawn; true redraws it whole.
     bool redrawEverything = false;
+    // Threads that share the drawing of such a surface, the caller among them (zero or one:
+    // the caller alone). The pixels are the same whatever the number.
+    int drawThreads = 0;
 };
 std::unique_ptr<Renderer> createSoftwareRenderer(SoftwareRendererDesc desc = {});
 

@@ -7,12 +7,14 @@
 // a frame).
 #include "core/renderer.h"
 
+#include "draw/draw_threads.h"
 #include "draw/pixel_math.h"
 #include "draw/rasterizer.h"
 #include "draw/spans.h"
 #include "draw/tile_plan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -23,7 +25,9 @@ namespace {
 
 class SoftwareRenderer final : public Renderer {
 public:
-    explicit SoftwareRenderer(SoftwareRendererDesc desc) : desc_(desc) {}
+    explicit SoftwareRenderer(SoftwareRendererDesc desc) : desc_(desc) {
+        if (desc.drawThreads > 1) threads_ = std::make_unique<DrawThreads>(desc.drawThreads);
+    }
 
     void begin(Texture& surface) override {
         // A surface drawn into while another is held: the held quads must see the pictures
@@ -150,7 +154,7 @@ private:
         SeenRevisions seen;
         TilePlan plan = planTiles(open.held, image.width, image.height, keep ? before(*open.surface) : PlanBefore{},
                                   seen, opacity_);
-        drawPlan(image, open.held, plan);
+        drawPlan(image, open.held, plan, threads_.get());
         if (plan.anyDirty) {
             std::vector<PixelRect> rects = dirtyRects(plan);
             for (const PixelRect& r : rects) open.area = unite(open.area, r);
@@ -224,9 +228,21 @@ private:
         // The veil covers every pixel wholly: each is the one under it blended with its colour.
         const Color4B c = all.back().quad.color;
         const std::uint8_t veil[4] = {c.r, c.g, c.b, c.a};
-        spans::blendSolidRow(reinterpret_cast<pixel::Packed*>(image.pixels.data()),
-                             reinterpret_cast<const pixel::Packed*>(under_->image.pixels.data()),
-                             image.width * image.height, pixel::load(veil));
+        auto* out = reinterpret_cast<pixel::Packed*>(image.pixels.data());
+        const auto* in = reinterpret_cast<const pixel::Packed*>(under_->image.pixels.data());
+        const size_t pixels = static_cast<size_t>(image.width) * image.height;
+        if (!threads_) {
+            spans::blendSolidRow(out, in, static_cast<int>(pixels), pixel::load(veil));
+        } else {
+            // In bands of rows, taken in turn by the threads.
+            const size_t band = static_cast<size_t>(image.width) * kTileSize;
+            std::atomic<size_t> next{0};
+            threads_->run([&] {
+                for (size_t from; (from = next.fetch_add(band, std::memory_order_relaxed)) < pixels;)
+                    spans::blendSolidRow(out + from, in + from, static_cast<int>(std::min(band, pixels - from)),
+                                         pixel::load(veil));
+            });
+        }
 
         // The frame's notes, as if every op had been drawn on it, for the frames after.
         SeenRevisions seen;
@@ -241,6 +257,7 @@ private:
     }
 
     SoftwareRendererDesc desc_;
+    std::unique_ptr<DrawThreads> threads_;   // when more than the caller draws
     // The scene under a fade's veil; kept between fades, so that a fade's first frame does
     // not make (and the system zero) a frame's worth of memory again.
     std::shared_ptr<Texture> under_;

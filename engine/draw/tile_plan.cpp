@@ -3,9 +3,11 @@
 // that need it in runs.
 #include "draw/tile_plan.h"
 
+#include "draw/draw_threads.h"
 #include "draw/pixel_math.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -357,38 +359,56 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
     return plan;
 }
 
-void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan) {
-    if (!plan.anyDirty) return;
-    for (int ty = 0; ty < plan.tilesY; ++ty) {
-        const size_t rowStart = static_cast<size_t>(ty) * plan.tilesX;
-        bool rowDirty = false;
-        for (int tx = 0; tx < plan.tilesX && !rowDirty; ++tx) rowDirty = plan.dirty[rowStart + tx];
-        if (!rowDirty) continue;
-        const int y0 = ty * kTileSize, y1 = std::min(y0 + kTileSize, target.height);
-        const auto region = [&](int x) { return plan.regions[rowStart + static_cast<size_t>(x)]; };
-        for (size_t i = 0; i < ops.size(); ++i) {
-            const HeldOp& op = ops[i];
-            if (op.box.empty() || op.box.y1 <= y0 || op.box.y0 >= y1) continue;
-            const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
-            const auto needs = [&](int x) {
-                const size_t t = rowStart + static_cast<size_t>(x);
-                return plan.dirty[t] && plan.topOpaque[t] <= static_cast<int>(i) && !overlap(op.box, region(x)).empty();
-            };
-            // Runs of neighbouring tiles whose regions line up, each drawn clipped at once.
-            for (int tx = tx0; tx <= tx1;) {
-                if (!needs(tx)) { ++tx; continue; }
-                PixelRect run = region(tx);
-                int end = tx + 1;
-                while (end <= tx1 && needs(end) && region(end).x0 == run.x1 && region(end).y0 == run.y0 &&
-                       region(end).y1 == run.y1)
-                    run.x1 = region(end++).x1;
-                const PixelRect clip = overlap(op.box, run);
-                if (op.clear) fillRect(target, clip, op.clearColor);
-                else rasterizeQuad(target, op.quad, clip);
-                tx = end;
-            }
+namespace {
+
+// One row of tiles: each op that reaches it, drawn over the runs of its dirty tiles.
+void drawTileRow(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan, int ty) {
+    const size_t rowStart = static_cast<size_t>(ty) * plan.tilesX;
+    const int y0 = ty * kTileSize, y1 = std::min(y0 + kTileSize, target.height);
+    const auto region = [&](int x) { return plan.regions[rowStart + static_cast<size_t>(x)]; };
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const HeldOp& op = ops[i];
+        if (op.box.empty() || op.box.y1 <= y0 || op.box.y0 >= y1) continue;
+        const int tx0 = op.box.x0 / kTileSize, tx1 = (op.box.x1 - 1) / kTileSize;
+        const auto needs = [&](int x) {
+            const size_t t = rowStart + static_cast<size_t>(x);
+            return plan.dirty[t] && plan.topOpaque[t] <= static_cast<int>(i) && !overlap(op.box, region(x)).empty();
+        };
+        // Runs of neighbouring tiles whose regions line up, each drawn clipped at once.
+        for (int tx = tx0; tx <= tx1;) {
+            if (!needs(tx)) { ++tx; continue; }
+            PixelRect run = region(tx);
+            int end = tx + 1;
+            while (end <= tx1 && needs(end) && region(end).x0 == run.x1 && region(end).y0 == run.y0 &&
+                   region(end).y1 == run.y1)
+                run.x1 = region(end++).x1;
+            const PixelRect clip = overlap(op.box, run);
+            if (op.clear) fillRect(target, clip, op.clearColor);
+            else rasterizeQuad(target, op.quad, clip);
+            tx = end;
         }
     }
+}
+
+} // namespace
+
+void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan, DrawThreads* threads) {
+    if (!plan.anyDirty) return;
+    std::vector<int> rows;
+    for (int ty = 0; ty < plan.tilesY; ++ty) {
+        const auto first = plan.dirty.begin() + static_cast<std::ptrdiff_t>(ty) * plan.tilesX;
+        if (std::find(first, first + plan.tilesX, true) != first + plan.tilesX) rows.push_back(ty);
+    }
+    if (!threads || threads->count() < 2 || rows.size() < 2) {
+        for (int ty : rows) drawTileRow(target, ops, plan, ty);
+        return;
+    }
+    // Rows of tiles touch no pixel of one another: whoever takes a row draws it whole.
+    std::atomic<size_t> next{0};
+    threads->run([&] {
+        for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < rows.size();)
+            drawTileRow(target, ops, plan, rows[k]);
+    });
 }
 
 std::vector<PixelRect> dirtyRects(const TilePlan& plan) {

@@ -17,6 +17,8 @@
 
 namespace kite {
 
+class DrawThreads;
+
 inline constexpr int kTileSize = 64;
 
 // One held call: a quad, or a clear of the whole surface.
@@ -97,8 +99,9 @@ TilePlan planTiles(const std::vector<HeldOp>& ops, int width, int height, const 
 // Adds a note of `area` for the picture's current revision, keeping the last few.
 void noteChange(Texture& tex, const PixelRect& area);
 
-// Draws the plan's dirty regions of `ops` into `target`, in runs along each row of tiles.
-void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan);
+// Draws the plan's dirty regions of `ops` into `target`, in runs along each row of tiles;
+// with `threads`, the rows are shared among them (the pixels are the same either way).
+void drawPlan(Image& target, const std::vector<HeldOp>& ops, const TilePlan& plan, DrawThreads* threads = nullptr);
 
 // The plan's dirty regions as rectangles: neighbours of a row of tiles whose regions line
 // up are merged, and so are rows of the same span.

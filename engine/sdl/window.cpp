@@ -26,7 +26,8 @@
 namespace kite {
 namespace {
 
-constexpr float kLongestStep = 0.1f;   // a stalled frame never jumps the game further
+constexpr float kLongestStep = 0.1f;
+constexpr int kSoftwareDrawThreads = 2;   // a stalled frame never jumps the game further
 // The window's largest side (a frame of 64 MiB; beyond a 4K display's height), less where
 // the GPU's textures are smaller.
 constexpr int kLargestSide = 4096;
@@ -342,6 +343,8 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
     desc.drawOnDemandOnly = true;
     desc.renderer = window.takeGpuRenderer();
     Renderer* gpu = desc.renderer.get();
+    // In software, a frame that changes whole (a scene's first, a fade's) draws on two cores.
+    if (!gpu) desc.renderer = createSoftwareRenderer({.drawThreads = kSoftwareDrawThreads});
     desc.log = options.verbose ? createStderrLogDriver() : createSilentLogDriver();
 
     EngineLoop engine(std::move(desc));

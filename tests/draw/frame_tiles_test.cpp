@@ -83,9 +83,11 @@ Image drawnStraight(const std::vector<Quad>& quads) {
     return img;
 }
 
-TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
+// The frames of a small scene through moves, stamps and a fade, drawn by the renderer with
+// `threads` sharing each frame's tiles.
+void expectEveryFrameAsDrawnStraight(int threads) {
     Pictures p;
-    auto renderer = createSoftwareRenderer();
+    auto renderer = createSoftwareRenderer({.drawThreads = threads});
     Texture frame;
     frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
     // Each step: what the scene shows, and what changes before it is drawn.
@@ -157,6 +159,15 @@ TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
                     });
                     ASSERT_TRUE(listed) << x << "," << y << " changed outside the changed rectangles";
                 }
+    }
+}
+
+TEST(FrameTiles, EveryFrameMatchesDrawingEveryQuad) {
+    // The window shares a frame's rows of tiles among threads: the pixels must not depend on
+    // who drew which row (three threads on three rows of tiles, two sharing them unevenly).
+    for (const int threads : {1, 2, 3}) {
+        SCOPED_TRACE(::testing::Message() << threads << " drawing threads");
+        expectEveryFrameAsDrawnStraight(threads);
     }
 }
 
