@@ -108,10 +108,13 @@ bool Engine::exists() { return gCurrent != nullptr; }
 
 void EngineLoop::launch(Application& app) {
     app_ = &app;
-    // The first scene's pictures decode on the workers; the first frame takes them in.
+    // The first scene's pictures decode on the workers and are taken in before the first
+    // frame, whose work is then the drawing alone.
     impl_->pictures->decodeAhead(true);
     const bool launched = app.onLaunched();
     impl_->pictures->decodeAhead(false);
+    impl_->pictures->settle();
+    sizeFrame();   // the memory of a tall screen's frame is not the first frame's work either
     if (!launched) {
         logTagged("kite", "the application gave up at launch");
         end(1);
@@ -292,17 +295,22 @@ EventDispatcher& Engine::events() { return impl_->events; }
 
 // --- drawing ------------------------------------------------------------------------------
 
-const Texture& EngineLoop::drawFrame() {
-    Impl& d = *impl_;
+void EngineLoop::sizeFrame() {
     const Size surface = framing_ ? framing_->surface : windowPixels_;
     const int w = std::max(1, static_cast<int>(std::lround(surface.width)));
     const int h = std::max(1, static_cast<int>(std::lround(surface.height)));
-    Image& image = d.frame.image;
+    Image& image = impl_->frame.image;
     if (image.width != w || image.height != h) {
         image.width = w;
         image.height = h;
         image.pixels.assign(static_cast<size_t>(w) * h * 4, 0);
     }
+}
+
+const Texture& EngineLoop::drawFrame() {
+    Impl& d = *impl_;
+    sizeFrame();
+    const int w = d.frame.image.width, h = d.frame.image.height;
     d.frame.name = "frame";
 
     const Affine designToScreen =

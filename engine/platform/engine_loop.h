@@ -12,8 +12,8 @@
 // paused); finish or advance a scene replacement; take in the pictures decoded meanwhile
 // (while a fade still shows the outgoing scene, the incoming one's keep decoding until it
 // turns); draw (when the platform wants frames); release detached nodes; then the clock
-// moves on by dt. Pictures loaded by the game's work in a frame (and at launch) are
-// decoded on worker threads meanwhile.
+// moves on by dt. Pictures loaded by the game's work in a frame are decoded on worker
+// threads meanwhile; those loaded at launch are in when launch() returns.
 #pragma once
 
 #include "core/application.h"
@@ -94,6 +94,9 @@ public:
     // --- what the node tree holds, for checks from outside (the monkey, tests) ---------
     ActionManager& actionManager() { return Engine::actionManager(); }
     Scheduler& scheduler() { return Engine::scheduler(); }
+
+private:
+    void sizeFrame();   // the frame's pixels, of the surface's size
 };
 
 } // namespace kite

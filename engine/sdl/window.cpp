@@ -78,7 +78,12 @@ public:
         // Software frames go to the window's own surface, the system's (shared memory on X11)
         // rather than one SDL would make on a GPU renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!SDL_GetWindowSurface(window_)) return fail("SDL_GetWindowSurface");
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen) return fail("SDL_GetWindowSurface");
+        // Shown black once now: the system maps the surface's memory on its first writing
+        // and showing, a frame's worth of work that the game's first frame need not pay.
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window_);
         if (options.renderer == "gpu")
             std::fprintf(stderr, "wedding: no GPU renderer could be made; drawing in software\n");
         std::fprintf(stderr, "renderer: software (window surface)\n");
