@@ -8,10 +8,18 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace kite {
 
 namespace {
 constexpr int kMostWorkers = 4;
+// Workers yield to the thread that draws (and, in a window, to the display server): a scene's
+// pictures decode while a fade runs, and must not make its frames late.
+constexpr int kWorkerNiceness = 10;
 
 int workersFor(const PictureDecoderDesc& desc) {
     if (desc.workers < 0 || !kWorkerThreads) return 0;
@@ -75,6 +83,9 @@ std::shared_ptr<PictureDecoding> PictureDecoder::decode(std::string bytes) {
 }
 
 void PictureDecoder::work() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+#endif
     for (;;) {
         std::shared_ptr<PictureDecoding> job;
         {
