@@ -38,5 +38,8 @@ inline constexpr std::array<kite::Vec2, 25> kLegCheckPoints{{
 
 inline constexpr HennaPlaces kHandHenna{"HM_Hand.png", {385, 703}, "HM_Mehandi%d.png",
                                         "HM_RedMehandi%d.png", {385, 696}, kHandCheckPoints};
+// The saree's fold that tall screens lay over the tops of the legs, above them and their designs.
+inline constexpr const char* kLegSareeFoldFile = "LM_Saree1.png";
+inline constexpr kite::Vec2 kLegSareeFoldAt{384, 1100};
 inline constexpr HennaPlaces kLegHenna{"LM_Leg.png", {379, 654}, "LM_Mehnadi%d.png",
                                        "LM_RedMehandi%d.png", {377, 658}, kLegCheckPoints};

@@ -3,7 +3,7 @@
 #include "levels/leg_mehandi.h"
 
 namespace {
-constexpr ScenePicture kSareeHem[] = {{"LM_Saree1.png", {384, 1100}}};
+constexpr ScenePicture kSareeHem[] = {{kLegSareeFoldFile, kLegSareeFoldAt}};
 } // namespace
 
 const LevelChrome LegMehandi::kChrome{

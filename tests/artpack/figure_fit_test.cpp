@@ -1,5 +1,6 @@
-// Figures that must read at the size the scenes show them: what the spa's powder and shiner
-// leave on the face changes it visibly.
+// Figures that must read at the size the scenes show them: the leg henna's legs end whole
+// inside the screen, not under the saree's fold; what the spa's powder and shiner leave on
+// the face changes it visibly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <variant>
 
 #include "common/face_places.h"
+#include "common/henna_places.h"
 #include "levels/spa_data.h"
 #include "placed_picture.h"
 
@@ -20,6 +22,47 @@ using fit::Point;
 // of 0.8 down: one square unit is this many square points.
 constexpr double kPointsPerUnitAcross = 390.0 / 768.0;
 constexpr double kSquarePointsPerUnit = kPointsPerUnitAcross * kPointsPerUnitAcross * 0.8;
+
+// The design space that a tall screen shows: its layer is squeezed to 0.8 about its centre,
+// so more than the design's 1024 units show from bottom to top.
+constexpr double kSqueeze = 0.8;
+constexpr double kScreenTop = (1024 - 512) / kSqueeze + 512;
+
+// Each leg (a half of the legs' picture) must end in its own drawing, its rounded knee:
+// its topmost solid row lies below the picture's top edge, is at most half as wide as the
+// leg a little lower (a cut would be as wide), lies inside the screen, and the saree's fold
+// covers at most a tenth of the leg's top end.
+TEST(FigureFit, LegsEndWholeInsideTheScreenAboveTheSareesFold) {
+    constexpr unsigned kSolid = 128;
+    constexpr int kTopEndRows = 30, kLowerBy = 60;
+    const Placed legs(kLegHenna.limb, kLegHenna.limbAt);
+    const Placed fold(kLegSareeFoldFile, kLegSareeFoldAt);
+    ASSERT_TRUE(legs.loaded());
+    ASSERT_TRUE(fold.loaded());
+    auto solidWidth = [&](int row, int from, int to) {
+        int width = 0;
+        for (int x = from; x < to; ++x) width += legs.alphaAtPixel(x, row) >= kSolid;
+        return width;
+    };
+    for (int half = 0; half < 2; ++half) {
+        const int from = half * legs.width() / 2, to = (half + 1) * legs.width() / 2;
+        int top = 0;
+        while (top < legs.height() && solidWidth(top, from, to) == 0) ++top;
+        ASSERT_LT(top, legs.height()) << "leg " << half << " is empty";
+        EXPECT_GT(top, 0) << "leg " << half << " runs into its picture's top edge";
+        EXPECT_LE(solidWidth(top, from, to) * 2, solidWidth(top + kLowerBy, from, to)) << "leg " << half << " ends cut straight";
+        EXPECT_LT(legs.pointOf(from, top).y, kScreenTop) << "leg " << half << " ends above the screen";
+        long topEnd = 0, covered = 0;
+        for (int y = top; y < top + kTopEndRows; ++y) {
+            for (int x = from; x < to; ++x) {
+                if (legs.alphaAtPixel(x, y) < kSolid) continue;
+                ++topEnd;
+                covered += fold.alphaAt(legs.pointOf(x, y)) >= kSolid;
+            }
+        }
+        EXPECT_LE(covered * 10, topEnd) << "leg " << half << ": the saree's fold covers its top end";
+    }
+}
 
 double luma(const std::array<double, 4>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; }
 
