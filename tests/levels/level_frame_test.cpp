@@ -1,13 +1,15 @@
 // The level frame's exits over all eleven levels, each as the level's behaviour states it
 // (written out here, not read from the level's own data): the menu button leaves for the
 // level screen, the next button does nothing before the level is done and then leads to
-// the next level, each with its advertisement, sounds, wait and fade. The buttons' places
-// come from the levels' data.
+// the next level, each with its advertisement, sounds, wait and fade; once the level is done
+// its next button stands apart from the other controls. The buttons' places come from the
+// levels' data.
 #include "plays/bride_play.h"
 #include "plays/events_play.h"
 #include "plays/haldi_play.h"
 #include "plays/henna_play.h"
 #include "plays/spa_play.h"
+#include "drawn_pixels.h"
 
 #include "levels/dressup_view.h"
 #include "levels/ghodi_view.h"
@@ -29,13 +31,14 @@ using namespace testing_support;
 
 namespace {
 
-// An item of each category: open it, take the thumbnail in its own slot, close.
+// An item of each category: open it, take the thumbnail in its own slot, close it before
+// the next; the last stays open, as it is when the level is done.
 std::string dressEveryCategory() {
     std::string script;
     for (int c = 1; c <= MenDressup::kCategories; ++c) {
         const kite::Vec2 slot = MenDressup::kSlots[static_cast<size_t>(c - 1)];
-        script += tapAt(slot) + "wait 1.1\n" + tapAt(slot) + "wait 0.5\n" +
-                  tapAt(MenDressup::kClose.position) + "wait 0.6\n";
+        if (c > 1) script += tapAt(MenDressup::kClose.position) + "wait 0.6\n";
+        script += tapAt(slot) + "wait 1.1\n" + tapAt(slot) + "wait 0.5\n";
     }
     return script;
 }
@@ -62,7 +65,7 @@ std::string makeupDone() {
 std::string dressupDone() {
     DressupPlay play;
     for (int c = 1; c <= DressupView::kCategories; ++c) play.choose(c, 1);
-    return play.close().script;
+    return play.script;
 }
 
 // What pressing an exit's button shows in the trace.
@@ -214,6 +217,35 @@ TEST_P(LevelFrameExits, ASecondPressWhileTheExitWaitsIsIgnored) {
         EXPECT_EQ(run.count("host", "ShowFullScreenAd"), unpressed.count("host", "ShowFullScreenAd") +
                                                              (e.exit.advertisement ? 1 : 0));
         EXPECT_EQ(run.count("sfx", "next level.mp3"), e.exit.nextSound ? 1 : 0);
+    }
+}
+
+// The controls a player presses, by their pictures: the shared buttons, arrows, panels and
+// plates, and the levels' tool and category buttons and thumbnails (not the items worn).
+bool isControl(const std::string& picture) {
+    for (const char* worn : {"_UI", "UseTool"})
+        if (picture.find(worn) != std::string::npos) return false;
+    for (const char* control : {"setting_", "Setting_", "btn_next", "panel", "Panel", "Plate", "plate", "Tool", "Thumb"})
+        if (picture.find(control) != std::string::npos) return true;
+    return false;
+}
+
+// Once the level is done, its next button, at the largest of its pulse, stands apart from
+// every other control: no drawn pixel shared, and a gap of background between them.
+TEST_P(LevelFrameExits, TheNextButtonStandsApartFromTheOtherControls) {
+    constexpr float kLeastGap = 12.0f;   // design units, about 6 points on a 390-point phone
+    LevelSession session(level().maker);
+    session.play(level().complete + "wait 0.5\n");
+    auto* frame = dynamic_cast<LevelFrame*>(session.layer());
+    ASSERT_NE(frame, nullptr);
+    kite::Sprite* next = frame->nextButton();
+    ASSERT_TRUE(frame->nextRevealed());
+    next->setScale(frame->chrome().reveal.pulseScale);
+    for (const kite::Sprite* other : shownSprites(*frame->parent())) {
+        if (other == next || !isControl(other->pictureName())) continue;
+        const Crowding near = crowding(*next, *other, 2 * kLeastGap);
+        EXPECT_EQ(near.sharedArea, 0) << other->pictureName() << " under the next button";
+        EXPECT_GE(near.gap, kLeastGap) << other->pictureName() << " stands " << near.gap << " from the next button";
     }
 }
 
