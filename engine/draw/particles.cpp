@@ -140,6 +140,13 @@ void ParticleSystem::update(float dt) {
     if (def_.duration >= 0.0f && elapsed_ >= def_.duration) active_ = false;
 }
 
+std::vector<Rect> ParticleSystem::particleSquares() const {
+    std::vector<Rect> squares;
+    for (const Particle& p : particles_)
+        if (p.size > 0.0f) squares.push_back({p.pos.x - p.size * 0.5f, p.pos.y - p.size * 0.5f, p.size, p.size});
+    return squares;
+}
+
 void ParticleSystem::emitOne() {
     Particle p;
     p.life = def_.lifespan + def_.lifespanVariance * spread();

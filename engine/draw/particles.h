@@ -78,6 +78,9 @@ public:
     void stop();
     bool active() const { return active_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    // The squares the living particles are drawn in, in the system's own space: where a burst
+    // lands, for whoever checks what it falls over.
+    std::vector<Rect> particleSquares() const;
 
     float duration() const { return def_.duration; }
     void setDuration(float seconds) { def_.duration = seconds; }

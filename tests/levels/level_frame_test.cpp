@@ -249,6 +249,38 @@ TEST_P(LevelFrameExits, TheNextButtonStandsApartFromTheOtherControls) {
     }
 }
 
+// Every phase-complete burst under `node`.
+void collectBursts(const kite::Node& node, std::vector<const kite::ParticleSystem*>& out) {
+    const auto* burst = dynamic_cast<const kite::ParticleSystem*>(&node);
+    if (burst != nullptr && burst->pictureName() == "PhaseCompleteParticle.plist") out.push_back(burst);
+    for (const auto& child : node.children()) collectBursts(*child, out);
+}
+
+// From the moment the level is done until its last confetti has gone, the level's burst
+// never falls over the next button as it is drawn.
+TEST_P(LevelFrameExits, TheCompletionBurstKeepsOffTheNextButton) {
+    LevelSession session(level().maker);
+    session.play(level().complete);
+    auto* frame = dynamic_cast<LevelFrame*>(session.layer());
+    ASSERT_NE(frame, nullptr);
+    const kite::Sprite* next = frame->nextButton();
+    int seen = 0, over = 0;
+    for (int f = 0; f < 4 * 60; ++f) {
+        session.play("wait 0.016\n");   // one frame
+        std::vector<const kite::ParticleSystem*> bursts;
+        collectBursts(*frame->parent(), bursts);
+        for (const kite::ParticleSystem* burst : bursts) {
+            const kite::Affine toScene = burst->nodeToWorld();
+            for (const kite::Rect& square : burst->particleSquares()) {
+                ++seen;
+                over += coversDrawn(*next, toScene, square) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(seen, 0) << "no burst seen";
+    EXPECT_EQ(over, 0) << "of " << seen << " confetti seen over the frames, these fell over the next button";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFrameExits, testing::Range<size_t>(0, 11),
                          [](const testing::TestParamInfo<size_t>& info) { return std::string(rows()[info.param].name); });
 

@@ -123,4 +123,15 @@ Crowding crowding(const kite::Sprite& sprite, const kite::Sprite& other, float r
     return result;
 }
 
+bool coversDrawn(const kite::Sprite& sprite, const kite::Affine& toScene, kite::Rect square) {
+    const kite::Vec2 a = toScene.apply(square.origin), b = toScene.apply({square.maxX(), square.maxY()});
+    const kite::Rect inScene{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    if (!inScene.intersects(sceneBox(sprite))) return false;
+    const Grid grid(inScene);
+    for (int j = 0; j < grid.height; ++j)
+        for (int i = 0; i < grid.width; ++i)
+            if (drawnAt(sprite, grid.centre(i, j))) return true;
+    return false;
+}
+
 }  // namespace testing_support

@@ -30,4 +30,8 @@ struct Crowding {
 };
 Crowding crowding(const kite::Sprite& sprite, const kite::Sprite& other, float reach);
 
+// Whether a square given in a space that `toScene` maps into the scene's covers any drawn
+// pixel of `sprite` (sampled every design unit).
+bool coversDrawn(const kite::Sprite& sprite, const kite::Affine& toScene, kite::Rect square);
+
 }  // namespace testing_support

@@ -44,13 +44,17 @@ Entries look(const std::string& name) {
                 {"startColorRed", "1"}, {"startColorGreen", "0.9"}, {"startColorBlue", "0.5"},
                 {"startColorVarianceGreen", "0.1"}, {"startColorVarianceBlue", "0.4"},
                 {"emissionRate", "100"}, {"textureFileName", "particle_star.png"}};
-    if (name == "burst")  // confetti raining over the whole screen
+    // Confetti raining over the screen. The levels hang it upside down above the top right
+    // corner, where the next button appears: "down-left" here throws it up and to the left,
+    // small at first, so that it arcs over the corner and falls across the screen, held back
+    // from the left edge by a push to the right, without ever crossing the next button.
+    if (name == "burst")
         return {{"maxParticles", "260"}, {"duration", "1.5"}, {"particleLifespan", "2.4"},
-                {"particleLifespanVariance", "0.6"}, {"angle", "110"}, {"angleVariance", "25"},
-                {"speed", "700"}, {"speedVariance", "250"}, {"gravityy", "-420"},
-                {"sourcePositionVariancex", "60"}, {"sourcePositionVariancey", "20"},
-                {"startParticleSize", "40"}, {"startParticleSizeVariance", "16"},
-                {"finishParticleSize", "22"}, {"finishParticleSizeVariance", "8"},
+                {"particleLifespanVariance", "0.6"}, {"angle", "220"}, {"angleVariance", "10"},
+                {"speed", "620"}, {"speedVariance", "140"}, {"gravityx", "200"}, {"gravityy", "600"},
+                {"sourcePositionVariancex", "20"}, {"sourcePositionVariancey", "8"},
+                {"startParticleSize", "10"}, {"startParticleSizeVariance", "4"},
+                {"finishParticleSize", "40"}, {"finishParticleSizeVariance", "16"},
                 {"startColorRed", "0.9"}, {"startColorGreen", "0.6"}, {"startColorBlue", "0.5"},
                 {"startColorVarianceRed", "0.1"}, {"startColorVarianceGreen", "0.4"},
                 {"startColorVarianceBlue", "0.5"}, {"finishColorAlpha", "0.2"},
