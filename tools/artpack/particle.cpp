@@ -45,13 +45,13 @@ Entries look(const std::string& name) {
                 {"startColorVarianceGreen", "0.1"}, {"startColorVarianceBlue", "0.4"},
                 {"emissionRate", "100"}, {"textureFileName", "particle_star.png"}};
     // Confetti raining over the screen. The levels hang it upside down above the top right
-    // corner, where the next button appears: "down-left" here throws it up and to the left,
-    // small at first, so that it arcs over the corner and falls across the screen, held back
-    // from the left edge by a push to the right, without ever crossing the next button.
+    // corner, where the next button appears: "down-left" here throws it left and a little up,
+    // small at first, so that it flies over the corner at once, then a push to the right
+    // brakes it and it falls across the screen, never crossing the next button.
     if (name == "burst")
         return {{"maxParticles", "260"}, {"duration", "1.5"}, {"particleLifespan", "2.4"},
-                {"particleLifespanVariance", "0.6"}, {"angle", "220"}, {"angleVariance", "10"},
-                {"speed", "620"}, {"speedVariance", "140"}, {"gravityx", "200"}, {"gravityy", "600"},
+                {"particleLifespanVariance", "0.6"}, {"angle", "200"}, {"angleVariance", "5"},
+                {"speed", "900"}, {"speedVariance", "180"}, {"gravityx", "700"}, {"gravityy", "900"},
                 {"sourcePositionVariancex", "20"}, {"sourcePositionVariancey", "8"},
                 {"startParticleSize", "10"}, {"startParticleSizeVariance", "4"},
                 {"finishParticleSize", "40"}, {"finishParticleSizeVariance", "16"},
