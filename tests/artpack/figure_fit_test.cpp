@@ -1,15 +1,17 @@
 // Figures that must read at the size the scenes show them: the leg henna's legs end whole
 // inside the screen, not under the saree's fold; what the spa's powder and shiner leave on
-// the face changes it visibly.
+// the face changes it visibly; the bride's jewellery reads on her small head in the dress-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <variant>
 
 #include "common/face_places.h"
 #include "common/henna_places.h"
+#include "levels/dressup_view.h"
 #include "levels/spa_data.h"
 #include "placed_picture.h"
 
@@ -120,6 +122,71 @@ TEST(FigureFit, PowderAndShinerLeaveAVisibleChangeOnTheFace) {
         const FaceChange change = changeOnTheFace(left, face, kVisibleStep);
         EXPECT_GE(change.changedPoints, row.leastChanged) << hold.leaves->file;
         EXPECT_GE(change.brightenedPoints, row.leastBrightened) << hold.leaves->file;
+    }
+}
+
+// The dress-up shows the makeup head at a third of its size: a unit of the head is this
+// many points across on the phone, and this many square points.
+constexpr double kHeadPointsAcross = DressupView::kHeadScale * kPointsPerUnitAcross;
+constexpr double kHeadSquarePoints = DressupView::kHeadScale * DressupView::kHeadScale * kSquarePointsPerUnit;
+
+struct Legibility {
+    double inkPoints = 0;   // square points of the piece that stand out from what lies beneath
+    double widest = 0;      // the piece's larger side, in points
+};
+
+// A piece of jewellery over the head's face and upper body, as the dress-up shows them.
+// `columns` limits it to the picture's left columns (one earring of a pair).
+Legibility legibilityOnTheHead(const Placed& piece, const Placed& face, const Placed& body, int columns) {
+    constexpr double kStandsOut = 48;   // a step of luma that reads on a phone's small shape
+    Legibility legibility;
+    int left = piece.width(), right = -1, top = piece.height(), bottom = -1;
+    for (int y = 0; y < piece.height(); ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const std::array<double, 4> ink = piece.rgbaAtPixel(x, y);
+            if (ink[3] < 128) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+            const Point at = piece.pointOf(x, y);
+            const std::array<double, 4> beneath = over(body.rgbaAt(at), over(face.rgbaAt(at), {255, 255, 255, 255}));
+            if (std::abs(luma(over(ink, beneath)) - luma(beneath)) >= kStandsOut) legibility.inkPoints += kHeadSquarePoints;
+        }
+    }
+    if (right >= left)
+        legibility.widest = std::max((right - left + 1) * kHeadPointsAcross, (bottom - top + 1) * kHeadPointsAcross * kSqueeze);
+    return legibility;
+}
+
+// Every item of each kind, on the dress-up's head: its larger side and its ink that stands
+// out from the skin and clothes beneath, at least these on a 390-point phone. An earring
+// of 12 points with 25 square points of contrasting ink is what a child tells apart at arm's
+// length; the necklace lies on the chest and is larger; the nose ring and the bindi are
+// smaller by nature, a ring of 6 points and a dot of 5.
+TEST(FigureFit, BridesJewelleryReadsOnHerSmallHead) {
+    const struct {
+        const char* pattern;
+        kite::Vec2 at;
+        bool oneOfAPair;
+        double leastWidest, leastInk;
+    } rows[] = {
+        {kMakeupEarrings.pattern, kMakeupEarrings.at, true, 12, 25},
+        {"MV_Necklace%d.png", {370, 218}, false, 20, 75},
+        {"MV_NoseRing%d.png", {469, 595}, false, 6, 12},
+        {kMakeupBindi.pattern, kMakeupBindi.at, false, 5, 9},
+    };
+    const Placed face(kMakeupFace.file, kMakeupFace.at);
+    const Placed body("SV_Character5.png", {348, 375});
+    ASSERT_TRUE(face.loaded());
+    ASSERT_TRUE(body.loaded());
+    for (const auto& row : rows) {
+        for (int n = 1; n <= 10; ++n) {
+            char file[64];
+            std::snprintf(file, sizeof file, row.pattern, n);
+            const Placed piece(file, row.at);
+            ASSERT_TRUE(piece.loaded()) << file;
+            const Legibility legibility = legibilityOnTheHead(piece, face, body, row.oneOfAPair ? piece.width() / 2 : piece.width());
+            EXPECT_GE(legibility.widest, row.leastWidest) << file;
+            EXPECT_GE(legibility.inkPoints, row.leastInk) << file;
+        }
     }
 }
 
