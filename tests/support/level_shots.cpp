@@ -79,7 +79,9 @@ std::vector<LevelPlay> levelPlays() {
     return {
         {&MenHaldi::createScene, "MenHaldi", &MenHaldi::kLook.chrome, haldiSteps(MenHaldi::kLook)},
         {&Haldi::createScene, "Haldi", &Haldi::kLook.chrome, haldiSteps(Haldi::kLook)},
-        {&MenDressup::createScene, "MenDressup", &MenDressup::kChrome, {{dressTheGroom(1, 1), "mid"}, {dressTheGroom(2)}}},
+        // The turbans' panel left open: the next button comes in beside its page arrow.
+        {&MenDressup::createScene, "MenDressup", &MenDressup::kChrome,
+         {{dressTheGroom(1, 1), "mid"}, {dressTheGroom(2, MenDressup::kCategories, false)}}},
         hennaPlay(hennaScenes()[0]),
         hennaPlay(hennaScenes()[1]),
         {&SpaView::createScene, "SpaView", &SpaView::kChrome,
