@@ -147,6 +147,10 @@ public:
         TimedAction::start(target);
         sprite_ = dynamic_cast<Sprite*>(target);
         shown_ = -1;
+        // The later frames' pictures decode from now on (held, so the cache keeps them),
+        // rather than each in the frame that first shows it.
+        if (sprite_ && later_.empty())
+            for (size_t k = 1; k < frames_.size(); ++k) later_.push_back(Sprite::pictureLater(frames_[k]));
         show(0);
     }
     void update(float t) override {
@@ -168,6 +172,7 @@ private:
     }
 
     std::vector<std::string> frames_;
+    std::vector<std::shared_ptr<Texture>> later_;
     float perFrame_;
     Sprite* sprite_ = nullptr;
     int shown_ = -1;

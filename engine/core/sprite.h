@@ -23,6 +23,9 @@ public:
     static std::unique_ptr<Sprite> create(const std::string& file);
     static std::unique_ptr<Sprite> createWithTexture(std::shared_ptr<Texture> texture);
 
+    // The picture of `file` from the engine's texture cache, decoded for a frame to come
+    // (TextureCache::loadLater): setTexture(file) takes it in when it is shown.
+    static std::shared_ptr<Texture> pictureLater(const std::string& file);
     void setTexture(const std::string& file);   // through the texture cache
     void setTexture(std::shared_ptr<Texture> texture);
     const std::shared_ptr<Texture>& texture() const { return texture_; }

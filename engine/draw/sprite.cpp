@@ -21,6 +21,10 @@ std::unique_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
     return sprite;
 }
 
+std::shared_ptr<Texture> Sprite::pictureLater(const std::string& file) {
+    return Engine::current().textures().loadLater(file);
+}
+
 void Sprite::setTexture(const std::string& file) { setTexture(Engine::current().textures().load(file)); }
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {

@@ -66,14 +66,43 @@ TextureCache::TextureCache(std::string assetsDir, PictureDecoder* decoder)
 #endif
 }
 
+namespace {
+
+// The pixels of a picture loaded ahead, or the placeholder if they could not be decoded.
+void takeIn(Texture& tex) {
+    if (awaitPixels(tex)) return;
+    logUndecodable(tex.name, tex.decoding->wait().why);
+    tex.decoding.reset();
+    tex.image = placeholderImage();
+    tex.placeholder = true;
+    ++tex.revision;
+}
+
+} // namespace
+
 std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
-    if (auto found = textures_.find(file); found != textures_.end()) return found->second.texture;
-    std::shared_ptr<Texture> tex = readPicture(file);
+    if (auto found = textures_.find(file); found != textures_.end()) {
+        const std::shared_ptr<Texture>& tex = found->second.texture;
+        // Loaded for later and still on its way: taken in as a picture loaded now would be.
+        if (tex->decoding) {
+            if (ahead_) waiting_.push_back(tex);
+            else takeIn(*tex);
+        }
+        return tex;
+    }
+    std::shared_ptr<Texture> tex = readPicture(file, ahead_ ? Decode::Settled : Decode::Now);
     textures_.emplace(file, Entry{tex, trims_});
     return tex;
 }
 
-std::shared_ptr<Texture> TextureCache::readPicture(const std::string& file) {
+std::shared_ptr<Texture> TextureCache::loadLater(const std::string& file) {
+    if (auto found = textures_.find(file); found != textures_.end()) return found->second.texture;
+    std::shared_ptr<Texture> tex = readPicture(file, Decode::Later);
+    textures_.emplace(file, Entry{tex, trims_});
+    return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::readPicture(const std::string& file, Decode when) {
     const std::string path = (file.empty() || file.front() == '/' || assetsDir_.empty())
                                  ? file : assetsDir_ + "/" + file;
     std::string bytes;
@@ -91,11 +120,11 @@ std::shared_ptr<Texture> TextureCache::readPicture(const std::string& file) {
 
     auto tex = std::make_shared<Texture>();
     tex->name = file;
-    if (ahead_ && decoder_ && decoder_->workers() > 0) {
+    if (when != Decode::Now && decoder_ && decoder_->workers() > 0) {
         tex->image.width = width;
         tex->image.height = height;
         tex->decoding = decoder_->decode(std::move(bytes));
-        waiting_.push_back(tex);
+        if (when == Decode::Settled) waiting_.push_back(tex);
     } else if (!decodeImage(data, bytes.size(), tex->image, &why)) {
         return undecodable(file, why);
     }
@@ -135,14 +164,7 @@ void TextureCache::trim(size_t budgetBytes) {
 void TextureCache::settle() {
     std::vector<std::shared_ptr<Texture>> waiting;
     waiting.swap(waiting_);
-    for (const std::shared_ptr<Texture>& tex : waiting) {
-        if (awaitPixels(*tex)) continue;
-        logUndecodable(tex->name, tex->decoding->wait().why);
-        tex->decoding.reset();
-        tex->image = placeholderImage();
-        tex->placeholder = true;
-        ++tex->revision;
-    }
+    for (const std::shared_ptr<Texture>& tex : waiting) takeIn(*tex);
 }
 
 bool awaitPixels(Texture& texture) {

@@ -39,6 +39,9 @@ public:
     explicit TextureCache(std::string assetsDir, PictureDecoder* decoder = nullptr);
     // `file` is relative to the assets folder.
     std::shared_ptr<Texture> load(const std::string& file);
+    // Starts decoding `file` for a frame to come (an animation's later pictures): no
+    // settle() waits for it until load() asks for it. Without workers it is decoded now.
+    std::shared_ptr<Texture> loadLater(const std::string& file);
     bool contains(const std::string& file) const { return textures_.count(file) != 0; }
     void clear();
 
@@ -58,7 +61,8 @@ public:
     bool settled() const { return waiting_.empty(); }
 
 private:
-    std::shared_ptr<Texture> readPicture(const std::string& file);
+    enum class Decode { Now, Settled, Later };   // here, by the next settle(), when loaded
+    std::shared_ptr<Texture> readPicture(const std::string& file, Decode when);
 
     std::string assetsDir_;
     PictureDecoder* decoder_;

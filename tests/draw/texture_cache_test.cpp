@@ -210,6 +210,41 @@ TEST_F(DecodeAhead, APictureBrokenPastItsHeaderIsLoggedWhenTakenInAndShowsAsTheP
     EXPECT_EQ(pixelAt(engine.drawFrame().image, 40, 41), (Rgba{255, 0, 255, 255}));
 }
 
+// An animation's later pictures decode while it shows its first: no frame's end waits for
+// them, and the frame that shows one takes it in as if loaded then, a broken one as the
+// placeholder with its log line.
+TEST_F(DecodeAhead, APictureLoadedForLaterIsTakenInByTheFrameThatLoadsIt) {
+    const Image green = testing::makeImage(10, 10, [](int, int) { return testing::Rgba{0, 200, 0, 255}; });
+    writePicture("later.png", green);
+    writeFile("cut.png", pngHeader(8, 8));
+    EngineLoop& engine = start({100, 100});
+    engine.runWithScene(Scene::create("Probe"));
+    std::shared_ptr<Texture> later, broken;
+    inNextFrame([&] {
+        later = Sprite::pictureLater("later.png");
+        broken = Sprite::pictureLater("cut.png");
+    });
+    EXPECT_TRUE(engine.textures().settled()) << "nothing for the frame's end to wait for";
+    EXPECT_EQ(logLinesContaining("cut.png"), 0);
+    EXPECT_EQ(later->image.width, 10) << "its size from the header at once";
+    Sprite* sprite = nullptr;
+    inNextFrame([&] {
+        sprite = running()->addChild(Sprite::create("later.png"));
+        sprite->setPosition(50, 50);
+        running()->addChild(Sprite::create("cut.png"))->setPosition(20, 20);
+    });
+    EXPECT_EQ(sprite->texture(), later) << "the same picture, not read again";
+    EXPECT_EQ(later->image.pixels, green.pixels);
+    EXPECT_TRUE(broken->placeholder);
+    EXPECT_EQ(logLinesContaining("cannot decode picture \"cut.png\""), 1);
+    EXPECT_EQ(pixelAt(engine.drawFrame().image, 50, 50), (Rgba{0, 200, 0, 255}));
+    // Outside a frame, a picture loaded for later and not yet taken in is taken in at once.
+    writePicture("b.png", green);
+    const std::shared_ptr<Texture> outside = engine.textures().loadLater("b.png");
+    EXPECT_EQ(engine.textures().load("b.png")->image.pixels, green.pixels);
+    EXPECT_FALSE(outside->decoding);
+}
+
 TEST_F(DecodeAhead, DrawingAPictureStillDecodingWaitsForIt) {
     writePicture("a.png", testing::gradientImage(20, 10));
     EngineLoop& engine = start({100, 100});
