@@ -193,10 +193,12 @@ void fillEdgePixels(std::uint8_t* out, int first, int last, float py, const Quad
 // Pixels wholly inside: texel coordinates stepped in fixed point, no coverage sums.
 // Pixels [first, last] of the span that starts at `spanFirst`: the texel steps are counted
 // from the span's start, so a span drawn in clipped pieces gives the same pixels.
+// With `clampT` the row lies on the quad's top or bottom rim and is sampled at the rim.
 template <BlendMode M>
-void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, float py, const QuadSetup& q) {
+void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, float py, const QuadSetup& q,
+                     bool clampT = false) {
     const float px = static_cast<float>(spanFirst) + 0.5f;
-    const float s = q.s.at(px, py), t = q.t.at(px, py);
+    const float s = q.s.at(px, py), t = clampT ? clamp01(q.t.at(px, py)) : q.t.at(px, py);
     if (!q.texture) {
         const pixel::Packed src = applyColor(q, 0xFFFFFFFFu);
         if (pixel::transparentIsNoOp(M) && src == 0) return;
@@ -276,12 +278,31 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
     }
 }
 
+// A straight quad's top or bottom rim row: the pixels whole across share one coverage, so
+// they are drawn as whole pixels into a copy and mixed with what was there by it.
+template <BlendMode M>
+void fillRimPixels(std::uint8_t* out, int spanFirst, int first, int last, float py, const QuadSetup& q) {
+    const float t = q.t.at(0.0f, py);
+    const auto coverage = static_cast<int>(bandCoverage(t * q.tLength, q.tLength) * 256.0f + 0.5f);
+    if (coverage == 0) return;
+    auto* row = reinterpret_cast<pixel::Packed*>(out);
+    const int count = last - first + 1;
+    thread_local std::vector<pixel::Packed> whole;
+    whole.assign(row, row + count);
+    fillInnerPixels<M>(reinterpret_cast<std::uint8_t*>(whole.data()), spanFirst, first, last, py, q, true);
+    if (coverage >= 256) std::copy(whole.begin(), whole.end(), row);
+    else spans::mixRows(row, row, whole.data(), count, coverage);
+}
+
 template <BlendMode M>
 void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMin, float xMax, const PixelRect& clip) {
     // A pixel is touched while its centre is within half a pixel of the quad, and whole
     // while it is at least half a pixel inside every edge.
     const float sPad = 0.5f / q.sLength, tPad = 0.5f / q.tLength;
     const bool hasInside = q.sLength > 1.0f && q.tLength > 1.0f;
+    // s runs across and t down only: on a rim row t, and so the coverage, is the same for
+    // every pixel.
+    const bool straight = q.s.b == 0 && q.t.a == 0 && q.sLength > 1.0f;
     for (int y = yBegin; y < yEnd; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         float x0 = xMin, x1 = xMax;
@@ -294,13 +315,18 @@ void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMi
 
         float in0 = xMin, in1 = xMax;
         int innerFirst = last + 1, innerLast = last;
-        if (hasInside && narrowSpan(q.s, py, sPad, 1.0f - sPad, in0, in1) &&
-            narrowSpan(q.t, py, tPad, 1.0f - tPad, in0, in1)) {
-            // Keep a pixel's margin from the computed limits so rounding never counts an
-            // edge pixel as whole.
-            innerFirst = std::max(first, static_cast<int>(std::ceil(in0 - 0.5f)) + 1);
-            innerLast = std::min(last, static_cast<int>(std::floor(in1 - 0.5f)) - 1);
-            if (innerFirst > innerLast) { innerFirst = last + 1; innerLast = last; }
+        bool rim = false;
+        const bool wholeAcross = (hasInside || straight) && narrowSpan(q.s, py, sPad, 1.0f - sPad, in0, in1);
+        if (wholeAcross) {
+            const bool wholeDown = hasInside && narrowSpan(q.t, py, tPad, 1.0f - tPad, in0, in1);
+            rim = !wholeDown && straight;
+            if (wholeDown || rim) {
+                // Keep a pixel's margin from the computed limits so rounding never counts an
+                // edge pixel as whole.
+                innerFirst = std::max(first, static_cast<int>(std::ceil(in0 - 0.5f)) + 1);
+                innerLast = std::min(last, static_cast<int>(std::floor(in1 - 0.5f)) - 1);
+                if (innerFirst > innerLast) { innerFirst = last + 1; innerLast = last; }
+            }
         }
         const auto clipped = [&](int& a, int& b) {
             a = std::max(a, clip.x0);
@@ -310,7 +336,10 @@ void fillGeneral(Image& dst, const QuadSetup& q, int yBegin, int yEnd, float xMi
         int a = first, b = innerFirst - 1;
         if (clipped(a, b)) fillEdgePixels<M>(row + a * 4, a, b, py, q);
         a = innerFirst; b = innerLast;
-        if (innerFirst <= innerLast && clipped(a, b)) fillInnerPixels<M>(row + a * 4, innerFirst, a, b, py, q);
+        if (innerFirst <= innerLast && clipped(a, b)) {
+            if (rim) fillRimPixels<M>(row + a * 4, innerFirst, a, b, py, q);
+            else fillInnerPixels<M>(row + a * 4, innerFirst, a, b, py, q);
+        }
         a = innerLast + 1; b = last;
         if (clipped(a, b)) fillEdgePixels<M>(row + a * 4, a, b, py, q);
     }

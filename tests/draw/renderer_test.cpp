@@ -154,6 +154,41 @@ TEST(Renderer, EdgesOnHalfPixelsAreHalfCovered) {
     EXPECT_EQ(pixelAt(target.image, 4, 0)[3], 0);
 }
 
+TEST(Renderer, StraightRimRowsMatchTheGeneralEdges) {
+    // A straight quad's top and bottom rows off the pixel grid are drawn a row at a time; the
+    // same quad turned by a hundredth of a degree is drawn a pixel at a time, and both must
+    // give the same coverage and colours (within rounding).
+    const auto tex = makeTexture(testing::gradientImage(6, 5, 40));
+    const Color4B white{255, 255, 255, 255};
+    // `top` and `bottom`: the rows of the picture shown (a part of it, as of a sheet of sprites).
+    const struct { const char* name; Affine map; Color4B color; float top, bottom; } cases[] = {
+        {"squeezed downwards", Affine::translation(2, 0.25f) * Affine::scaling(1, 1.3f), white, 0, 1},
+        {"stretched across, shrunk down", Affine::translation(1.5f, 0.6f) * Affine::scaling(1.7f, 0.8f), white, 0, 1},
+        {"thinner than a pixel", Affine::translation(0.5f, 3.3f) * Affine::scaling(2.2f, 0.12f), white, 0, 1},
+        {"tinted, on half pixels", Affine::translation(0.5f, 1.5f) * Affine::scaling(1.4f, 1.1f), {200, 60, 100, 200}, 0, 1},
+        {"a part of the picture", Affine::translation(1, 0.7f) * Affine::scaling(2, 1.9f), white, 0.2f, 0.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shown = [&](Quad q) {
+            q.color = c.color;
+            for (Vec2& uv : q.uv) uv.y = c.top + (c.bottom - c.top) * uv.y;
+            return q;
+        };
+        const Quad straight = shown(quadThrough(*tex, c.map));
+        const Quad turned = shown(quadThrough(*tex, Affine::translation(7, 5) * Affine::rotationCW(0.01f) *
+                                                        Affine::translation(-7, -5) * c.map));
+        Texture a = surface(16, 12, {30, 90, 150, 255}), b = surface(16, 12, {30, 90, 150, 255});
+        draw(a, straight);
+        draw(b, turned);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                for (int ch = 0; ch < 4; ++ch)
+                    EXPECT_NEAR(pixelAt(a.image, x, y)[ch], pixelAt(b.image, x, y)[ch], 2)
+                        << "pixel " << x << "," << y << " channel " << ch;
+    }
+}
+
 TEST(Renderer, RotatedEdgesAreSmoothNotJagged) {
     // A square turned by 30 degrees: its edge pixels take in-between alphas, and the
     // covered area matches the square's.
