@@ -225,14 +225,21 @@ void OpacityMap::update(const Texture& tex) {
     if (!area.empty()) {
         const int bx0 = area.x0 / kBlock, bx1 = (area.x1 - 1) / kBlock;
         const int by0 = area.y0 / kBlock, by1 = (area.y1 - 1) / kBlock;
-        const int x0 = bx0 * kBlock, x1 = std::min((bx1 + 1) * kBlock, img.width);
+        const int x1 = std::min((bx1 + 1) * kBlock, img.width);
         for (int by = by0; by <= by1; ++by)
             std::fill_n(&blocks_[static_cast<size_t>(by) * blocksX_ + bx0], bx1 - bx0 + 1, std::uint8_t{1});
         for (int y = by0 * kBlock; y < std::min((by1 + 1) * kBlock, img.height); ++y) {
-            const std::uint8_t* p = img.at(0, y);
+            const auto* p = reinterpret_cast<const pixel::Packed*>(img.at(0, y));
             std::uint8_t* row = &blocks_[static_cast<size_t>(y / kBlock) * blocksX_];
-            for (int x = x0; x < x1; ++x)
-                if (p[x * 4 + 3] != 255) row[x / kBlock] = 0;
+            // A block's row is opaque when the AND of its pixels keeps alpha 255; a block
+            // already found see-through is not looked at again.
+            for (int bx = bx0; bx <= bx1; ++bx) {
+                if (!row[bx]) continue;
+                const int end = std::min((bx + 1) * kBlock, x1);
+                pixel::Packed all = ~pixel::Packed{0};
+                for (int x = bx * kBlock; x < end; ++x) all &= p[x];
+                if (all >> 24 != 255) row[bx] = 0;
+            }
         }
     }
     all_ = !img.empty() && std::all_of(blocks_.begin(), blocks_.end(), [](std::uint8_t b) { return b != 0; });
