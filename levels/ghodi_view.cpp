@@ -35,10 +35,10 @@ void GhodiView::buildContent() {
 // Each group moves in a short burst and rests for a pause drawn once for this visit.
 void GhodiView::createProcession() {
     using namespace kite::act;
-    boys_ = createSprite(this, "Ghodi_boys.png", {399, 388 - offset_});
+    boys_ = createSprite(this, "Ghodi_boys.png", kBoysPlace - kite::Vec2{0, offset_});
     boys_->runAction(repeatForever(sequence(animate({"Ghodi_boys1.png", "Ghodi_boys.png"}, 0.1f),
                                             delay(randomIn(3, 5)))));
-    girls_ = createSprite(this, "Ghodi_girls.png", {375, 422 - 1.5f * offset_});
+    girls_ = createSprite(this, "Ghodi_girls.png", kGirlsPlace - kite::Vec2{0, 1.5f * offset_});
     girls_->runAction(repeatForever(sequence(
         delay(randomIn(3, 5)), animate({"Ghodi_girls1.png", "Ghodi_girls.png"}, 0.1f))));
     groom_ = createSprite(this, "Ghodi_dulha.png", {370, 511 - offset_}, {.depth = 2});

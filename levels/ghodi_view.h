@@ -30,6 +30,9 @@ public:
     enum class Tool { Flowers, Money, Count };
     static constexpr int kRockets = 2;
     static constexpr int kUsedTag = 2;   // marks a used tool, and the scene itself once complete
+    // Where the boys and the girls stand before the tall-screen offset moves them down (the
+    // boys by it, the girls by one and a half of it).
+    static constexpr kite::Vec2 kBoysPlace{399, 388}, kGirlsPlace{375, 422};
     // Where each rocket stands once it has sprung up, and where its firework bursts.
     static constexpr std::array<kite::Vec2, kRockets> kRocketTargets{{{176, 190}, {657, 190}}};
     static constexpr std::array<kite::Vec2, kRockets> kFireworkPlaces{{{134, 859}, {600, 837}}};

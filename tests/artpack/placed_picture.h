@@ -33,6 +33,10 @@ public:
         if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0;
         return pixels_.get()[(static_cast<size_t>(py) * width_ + px) * 4 + 3];
     }
+    // A pixel inside the picture, straight RGBA.
+    const unsigned char* rgbaAt(int px, int py) const {
+        return pixels_.get() + (static_cast<size_t>(py) * width_ + px) * 4;
+    }
     // Brightness of a pixel over white, 0 to 255.
     double greyAtPixel(int px, int py) const {
         if (px < 0 || py < 0 || px >= width_ || py >= height_) return 255;

@@ -74,15 +74,18 @@ Entries look(const std::string& name) {
                 {"finishColorRed", "1"}, {"finishColorGreen", "0.5"}, {"finishColorBlue", "0.4"},
                 {"finishColorAlpha", "0.6"}, {"emissionRate", "60"},
                 {"textureFileName", "particle_petal.png"}, {"blendFuncDestination", "771"}};
-    if (name == "money")  // notes tossed up and fluttering down
-        return {{"maxParticles", "80"}, {"duration", "1.5"}, {"particleLifespan", "2.5"},
-                {"angle", "90"}, {"angleVariance", "40"}, {"speed", "420"}, {"speedVariance", "120"},
-                {"gravityy", "-450"}, {"sourcePositionVariancex", "30"},
-                {"startParticleSize", "48"}, {"startParticleSizeVariance", "10"},
-                {"finishParticleSize", "44"}, {"finishParticleSizeVariance", "8"},
+    // Notes fluttering down over the whole width, hung upside down above the top edge as
+    // the petals are; each fall has its own note picture.
+    if (name == "money")
+        return {{"maxParticles", "80"}, {"duration", "1.5"}, {"particleLifespan", "3.4"},
+                {"particleLifespanVariance", "0.3"}, {"angle", "90"}, {"angleVariance", "20"},
+                {"speed", "170"}, {"speedVariance", "60"}, {"gravityx", "8"}, {"gravityy", "130"},
+                {"sourcePositionVariancex", "380"}, {"sourcePositionVariancey", "20"},
+                {"startParticleSize", "56"}, {"startParticleSizeVariance", "8"},
+                {"finishParticleSize", "50"}, {"finishParticleSizeVariance", "6"},
                 {"startColorRed", "1"}, {"startColorGreen", "1"}, {"startColorBlue", "1"},
-                {"finishColorAlpha", "0.5"}, {"emissionRate", "45"},
-                {"textureFileName", "particle_note.png"}, {"blendFuncDestination", "771"}};
+                {"finishColorAlpha", "0.7"}, {"emissionRate", "45"},
+                {"textureFileName", "particle_note1.png"}, {"blendFuncDestination", "771"}};
     if (name == "spray")  // water from a shower head
         return {{"maxParticles", "200"}, {"duration", "-1"}, {"particleLifespan", "0.6"},
                 {"angle", "250"}, {"angleVariance", "70"}, {"speed", "300"}, {"speedVariance", "100"},
