@@ -92,8 +92,8 @@ TEST_P(SpokenWords, AreHeardAsTheirPhraseAndNoOther) {
     EXPECT_EQ(joined, voice.words) << voice.file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pack, SpokenWords, ::testing::ValuesIn(kVoices), [](const auto& info) {
-    std::string name = info.param.words;
+INSTANTIATE_TEST_SUITE_P(Pack, SpokenWords, ::testing::ValuesIn(kVoices), [](const auto& test) {
+    std::string name = test.param.words;
     for (char& c : name) c = c == ' ' ? '_' : c;
     return name;
 });

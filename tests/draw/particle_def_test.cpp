@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "not <string> \"\\x1b[2J\\x07\""},
         BrokenCase{"longWordCut", plist("<key>speed</key><string>" + std::string(5000, 'z') + "</string>\n"),
                    "zzz\"... (5000 bytes)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BlendFactors, MapFromGLNumbers) {
     struct Case { int gl; bool known; BlendFactor factor; };

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "out of range"},
                       BrokenFileCase{"deepNesting", nested(1000), "not well-formed XML"},
                       BrokenFileCase{"folder", std::nullopt, "not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace kite

@@ -71,8 +71,9 @@ TEST_P(Placement, TexelsLandWhereTheTransformSendsThem) {
     const Rect box = m.applyRect({0, 0, 5, 3});
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {
-            const Vec2 texel = back.apply({x + 0.5f, y + 0.5f});
-            const bool inside = box.contains({x + 0.5f, y + 0.5f});
+            const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const Vec2 texel = back.apply(centre);
+            const bool inside = box.contains(centre);
             if (inside) {
                 const int tx = static_cast<int>(std::floor(texel.x)), ty = static_cast<int>(std::floor(texel.y));
                 EXPECT_EQ(pixelAt(target.image, x, y), pixelAt(tex->image, tx, ty)) << x << "," << y;
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"rotated180", Affine::translation(9, 8) * Affine::rotationCW(180)},
                       PlacementCase{"rotated270", Affine::translation(2, 9) * Affine::rotationCW(270)},
                       PlacementCase{"transposed", Affine{0, 1, 1, 0, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Renderer, FlippedUvMirrorsThePictureInItsBox) {
     const auto tex = makeTexture(testing::gradientImage(4, 3, 50));
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"additive", BlendFunc::additive(), {10, 20, 30, 40}, {100, 100, 100, 128}, {60, 70, 80, 104}},
         BlendCase{"addOneSaturates", {F::One, F::One}, {200, 0, 0, 255}, {100, 50, 0, 100}, {255, 50, 0, 255}},
         BlendCase{"multiply", {F::DstColor, F::Zero}, {200, 100, 50, 255}, {128, 255, 0, 255}, {100, 100, 0, 255}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Renderer, EdgesOnHalfPixelsAreHalfCovered) {
     Texture target = surface(5, 1);
@@ -308,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Renderer, FarTexturePoints, ::testing::Values(
     FarTextureCase{"far below", {-1e30f, 1}, {1, 1}, {-1e30f, -1e30f}, false},
     FarTextureCase{"not a number", {std::numeric_limits<float>::quiet_NaN(), 1}, {1, 1}, {0, 0}, false},
     FarTextureCase{"endless", {0, 1}, {std::numeric_limits<float>::infinity(), 1}, {0, 0}, false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& test) {
+        std::string name = test.param.name;
         for (char& ch : name) if (ch == ' ') ch = '_';
         return name;
     });

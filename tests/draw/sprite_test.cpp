@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"rotatedAboutCorner",
                       [](Sprite& s) { s.setAnchor({0, 0}); s.setPosition(5, 15); s.setRotation(90); }, 6, 5, 5, 8},
         PlacementCase{"rotatedHalfTurn", [](Sprite& s) { s.setPosition(10, 10); s.setRotation(180); }, 11, 10, 8, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 std::unique_ptr<Sprite> square(Rgba colour, int size = 4) {
     auto s = Sprite::createWithTexture(testing::makeTexture(testing::solidImage(size, size, colour)));

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPictureCase{"huge", "huge.png", pngHeader(16000, 16000), "more than 4096 on a side"},
                       BadPictureCase{"folder", "folder.png", std::nullopt, "not a regular file", true},
                       BadPictureCase{"assetsFolder", ".", std::nullopt, "not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class DecodeAhead : public testing::EngineTest {
 protected:

@@ -39,6 +39,6 @@ TEST_P(HennaHints, PointAtEachToolInItsTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Henna, HennaHints, ::testing::ValuesIn(hennaScenes()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

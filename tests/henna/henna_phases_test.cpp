@@ -224,6 +224,6 @@ TEST_P(HennaPhases, ExitsAskForAnAdvertisementAndTheBackKeyWaitsForTheToolsSound
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HennaPhases, testing::ValuesIn(hennaScenes()),
-                         [](const testing::TestParamInfo<HennaScene>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<HennaScene>& test) { return test.param.name; });
 
 } // namespace

@@ -145,6 +145,6 @@ TEST_P(HennaPicker, TheTallScreenMovesTheBottomRowButNotTheLimb) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HennaPicker, testing::ValuesIn(hennaScenes()),
-                         [](const testing::TestParamInfo<HennaScene>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<HennaScene>& test) { return test.param.name; });
 
 } // namespace

@@ -89,6 +89,6 @@ TEST_P(HennaRoad, ShotsShowThePasteTheStainTheDropsAndTheDryersLight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HennaRoad, testing::ValuesIn(hennaScenes()),
-                         [](const testing::TestParamInfo<HennaScene>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<HennaScene>& test) { return test.param.name; });
 
 } // namespace

@@ -246,6 +246,6 @@ TEST_P(HaldiStroke, ExitsAskForAnAdvertisementOnlyInTheGroomsLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HaldiStroke, testing::ValuesIn(kScenes),
-                         [](const testing::TestParamInfo<HaldiScene>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<HaldiScene>& test) { return std::string(test.param.name); });
 
 } // namespace

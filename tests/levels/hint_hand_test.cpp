@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{waitFor(2.0f), [](const kite::Node& l) { return as<WeddingView>(l).tool(RitualTool::Diyas); }}}},
         HintRow{"StageProgram", &StageProgram::createScene,
                 {{waitFor(2.0f), [](const kite::Node& l) { return as<StageProgram>(l).flowerTool(); }}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A touch sends the hand away at once; it comes back only after a whole rest.
 TEST(HintHand, GoesAtATouchAndComesBackAfterTheNextRest) {
