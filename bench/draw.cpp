@@ -32,7 +32,8 @@ std::shared_ptr<Texture> picture(const char* name, int w, int h, Paint paint) {
 // An ellipse of one colour with a soft rim, transparent outside.
 std::shared_ptr<Texture> ellipse(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return picture("bench ellipse", w, h, [=](int x, int y, std::uint8_t* p) {
-        const float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+        const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2 - 1,
+                    dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
         const float edge = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 20.0f, 0.0f, 1.0f);
         const auto a = static_cast<int>(edge * 255);
         p[0] = static_cast<std::uint8_t>(r * a / 255);
@@ -75,9 +76,9 @@ void buildBusyScene(EngineLoop& engine) {
     const auto icon = ellipse(96, 96, 40, 200, 90);
     for (int i = 0; i < 24; ++i) {
         Sprite* s = layer->addChild(Sprite::createWithTexture(icon), 9);
-        s->setPosition(60.0f + (i % 6) * 128, 90.0f + (i / 6) * 110);
+        s->setPosition(60.0f + static_cast<float>((i % 6) * 128), 90.0f + static_cast<float>((i / 6) * 110));
         s->setRotation(static_cast<float>(i * 15));
-        s->setScale(0.8f + 0.02f * i);
+        s->setScale(0.8f + 0.02f * static_cast<float>(i));
     }
     Sprite* dimmer = layer->addChild(Sprite::createWithTexture(opaque(768, 200)), 10);
     dimmer->setPosition(384, 100);
@@ -130,7 +131,7 @@ void BM_StrokeOf500Stamps(benchmark::State& state) {
         // 500 stamps one unit apart, as a fast finger's move makes them.
         target->begin();
         for (int i = 0; i < 500; ++i) {
-            stamp->setPosition(134.0f + i * 0.8f, 212.0f + i * 0.6f);
+            stamp->setPosition(134.0f + static_cast<float>(i) * 0.8f, 212.0f + static_cast<float>(i) * 0.6f);
             target->drawNode(*stamp);
         }
         target->end();

@@ -29,7 +29,7 @@ double pictureDifference(const fit::Placed& a, const fit::Placed& b) {
             ++pixels;
         }
     }
-    return pixels ? sum / pixels : 0;
+    return pixels ? sum / static_cast<double>(pixels) : 0;
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ TEST(LevelCards, ThePictureIsNotAPlainPanel) {
                     squares += g * g;
                     ++pixels;
                 }
-        const double mean = sum / pixels;
-        EXPECT_GT(std::sqrt(squares / pixels - mean * mean), 25.0) << "Level" << n << ".png";
+        const double mean = sum / static_cast<double>(pixels);
+        EXPECT_GT(std::sqrt(squares / static_cast<double>(pixels) - mean * mean), 25.0) << "Level" << n << ".png";
     }
 }

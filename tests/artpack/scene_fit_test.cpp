@@ -33,7 +33,7 @@ double shareWhere(const Placed& part, Keep keep, bool mirrored = false) {
             kept += keep(part.pointOf(mirrored ? part.width() - 1 - x : x, y));
         }
     }
-    return drawn ? static_cast<double>(kept) / drawn : 0;
+    return drawn ? static_cast<double>(kept) / static_cast<double>(drawn) : 0;
 }
 
 TEST(SceneFit, HaldiCheckPointsLieOnTheFigureThePasteCovers) {
@@ -50,7 +50,8 @@ TEST(SceneFit, HaldiCheckPointsLieOnTheFigureThePasteCovers) {
             bool near = false;
             for (int dy = -kReach; dy <= kReach && !near; ++dy)
                 for (int dx = -kReach; dx <= kReach && !near; ++dx)
-                    near = dx * dx + dy * dy <= kReach * kReach && paste.alphaAt({p.x + dx + 0.5, p.y + dy + 0.5}) > 128;
+                    near = dx * dx + dy * dy <= kReach * kReach &&
+                           paste.alphaAt({p.x + static_cast<float>(dx) + 0.5, p.y + static_cast<float>(dy) + 0.5}) > 128;
             EXPECT_TRUE(near) << scene.scene << "'s check point (" << p.x << ", " << p.y << ") is off the figure";
         }
     }

@@ -110,7 +110,8 @@ TEST(SoundMix, MusicLoopsForAMinuteWithoutASeam) {
     const double usualLargestStep = steps[steps.size() * 999 / 1000];
     EXPECT_LE(std::fabs(music.front() - music.back()), usualLargestStep);
 
-    const double loopRms = std::sqrt(std::inner_product(music.begin(), music.end(), music.begin(), 0.0) / music.size());
+    const double loopRms =
+        std::sqrt(std::inner_product(music.begin(), music.end(), music.begin(), 0.0) / static_cast<double>(music.size()));
     constexpr size_t kWindow = kSampleRate / 100;
     const auto rmsOf = [&](size_t from) {
         double sum = 0;

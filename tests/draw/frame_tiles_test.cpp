@@ -55,14 +55,15 @@ struct Pictures {
 std::vector<Quad> sceneAt(const Pictures& p, int step) {
     std::vector<Quad> quads;
     quads.push_back(placed(p.background.get(), 100, 75, 200, 150));   // stretched, opaque
-    Quad badge = placed(p.badge.get(), 40.0f + step * 7.3f, 60, 48, 48);
+    const float t = static_cast<float>(step);
+    Quad badge = placed(p.badge.get(), 40.0f + t * 7.3f, 60, 48, 48);
     quads.push_back(badge);
-    quads.push_back(placed(p.badge.get(), 150, 100, 50, 30, step * 11.0f));   // turning
+    quads.push_back(placed(p.badge.get(), 150, 100, 50, 30, t * 11.0f));   // turning
     Quad faded = placed(p.badge.get(), 120, 30, 40, 40);
     faded.color = {static_cast<std::uint8_t>(step * 20), 0, 0, static_cast<std::uint8_t>(step * 20)};
     quads.push_back(faded);
     if (step >= 2) quads.push_back(placed(p.snapshot.get(), 100.5f, 75.25f, 200 * 0.8f, 150 * 0.8f));
-    Quad glow = placed(nullptr, 30, 120 - step, 12, 12, 45);
+    Quad glow = placed(nullptr, 30, 120 - t, 12, 12, 45);
     glow.color = {40, 40, 10, 40};
     glow.blend = BlendFunc::additive();
     quads.push_back(glow);
@@ -103,17 +104,18 @@ void expectEveryFrameAsDrawnStraight(int threads) {
         {"the snapshot covers most of it", 2, nullptr},
         {"nothing changed under the snapshot", 2, nullptr},
         {"a hole erased in the snapshot shows what lies under it",
-         2, [](Pictures& p) {
+         2, [](Pictures& pictures) {
              for (int y = 60; y < 80; ++y)
-                 for (int x = 70; x < 110; ++x) std::fill_n(p.snapshot->image.at(x, y), 4, std::uint8_t{0});
-             ++p.snapshot->revision;
+                 for (int x = 70; x < 110; ++x) std::fill_n(pictures.snapshot->image.at(x, y), 4, std::uint8_t{0});
+             ++pictures.snapshot->revision;
          }},
         {"parts move under the snapshot", 3, nullptr},
         {"brush stamps erased through the renderer redraw only what lies under them",
-         3, [&renderer](Pictures& p) {
-             renderer->begin(*p.snapshot);
+         3, [&renderer](Pictures& pictures) {
+             renderer->begin(*pictures.snapshot);
              for (int i = 0; i < 5; ++i) {
-                 Quad stamp = placed(p.badge.get(), 30.0f + i * 9, 100.0f - i * 3, 14, 14);
+                 const float at = static_cast<float>(i);
+                 Quad stamp = placed(pictures.badge.get(), 30.0f + at * 9, 100.0f - at * 3, 14, 14);
                  stamp.blend = {BlendFactor::Zero, BlendFactor::OneMinusSrcColor};
                  renderer->drawQuad(stamp);
              }
@@ -235,27 +237,27 @@ TEST(FrameTiles, QuadsThatDrawNothingChangeNoTile) {
     const auto invisible = [](Quad q) { q.color = {0, 0, 0, 0}; return q; };
     const auto blended = [](Quad q, BlendFunc b) { q.blend = b; return q; };
     // Each case: the quad in the first frame and in the second, and whether the second differs.
-    const struct { const char* what; std::function<Quad(int)> quad; bool changes; } cases[] = {
+    const struct { const char* what; std::function<Quad(float)> quad; bool changes; } cases[] = {
         {"an invisible sprite moves and grows",
-         [&](int i) { return invisible(placed(p.badge.get(), 60.0f + i * 9, 70, 40.0f + i * 6, 40.0f + i * 6)); }, false},
+         [&](float i) { return invisible(placed(p.badge.get(), 60.0f + i * 9, 70, 40.0f + i * 6, 40.0f + i * 6)); }, false},
         {"an invisible sprite shows another picture",
-         [&](int i) { return invisible(placed(i ? p.snapshot.get() : p.badge.get(), 60, 70, 40, 40)); }, false},
+         [&](float i) { return invisible(placed(i != 0.0f ? p.snapshot.get() : p.badge.get(), 60, 70, 40, 40)); }, false},
         {"an invisible eraser stamp moves",
-         [&](int i) {
+         [&](float i) {
              return invisible(blended(placed(p.badge.get(), 60.0f + i * 30, 70, 30, 30),
                                       {BlendFactor::Zero, BlendFactor::OneMinusSrcColor}));
          }, false},
         {"an invisible glow moves",
-         [&](int i) { return invisible(blended(placed(nullptr, 30, 40.0f + i * 50, 20, 20), BlendFunc::additive())); },
+         [&](float i) { return invisible(blended(placed(nullptr, 30, 40.0f + i * 50, 20, 20), BlendFunc::additive())); },
          false},
-        {"a sprite shrunk to nothing moves", [&](int i) { return placed(p.badge.get(), 60.0f + i * 70, 70, 0, 0); },
+        {"a sprite shrunk to nothing moves", [&](float i) { return placed(p.badge.get(), 60.0f + i * 70, 70, 0, 0); },
          false},
         {"a transparent quad whose blend keeps nothing of what lies under it",
-         [&](int i) {
+         [&](float i) {
              return invisible(blended(placed(nullptr, 60.0f + i * 70, 70, 30, 30), {BlendFactor::One, BlendFactor::Zero}));
          }, true},
         {"a faint sprite moves",
-         [&](int i) {
+         [&](float i) {
              Quad q = placed(p.badge.get(), 60.0f + i * 70, 70, 40, 40);
              q.color = {0, 0, 0, 1};
              return q;
@@ -268,7 +270,7 @@ TEST(FrameTiles, QuadsThatDrawNothingChangeNoTile) {
         frame.image = testing::solidImage(kWidth, kHeight, {0, 0, 0, 0});
         unsigned drawnFirst = 0;
         for (int i = 0; i < 2; ++i) {
-            const std::vector<Quad> quads = {placed(p.background.get(), 100, 75, 200, 150), c.quad(i)};
+            const std::vector<Quad> quads = {placed(p.background.get(), 100, 75, 200, 150), c.quad(static_cast<float>(i))};
             renderer->begin(frame);
             renderer->clear({0, 0, 0, 255});
             for (const Quad& q : quads) renderer->drawQuad(q);

@@ -21,9 +21,10 @@ const Rgba kTransparent{0, 0, 0, 0};
 // A white disc of the given radius, hard-edged, premultiplied.
 std::shared_ptr<Texture> brushTexture(int radius) {
     const int size = radius * 2;
-    return testing::makeTexture(testing::makeImage(size, size, [radius](int x, int y) {
-        const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
-        return std::sqrt(dx * dx + dy * dy) <= radius - 0.5f ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
+    const float r = static_cast<float>(radius);
+    return testing::makeTexture(testing::makeImage(size, size, [r](int x, int y) {
+        const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+        return std::sqrt(dx * dx + dy * dy) <= r - 0.5f ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
     }), "brush");
 }
 

@@ -35,8 +35,8 @@ TEST(FrameLayout, PlacesTheFrameInWindowsOfTheShapesPlayersHave) {
         EXPECT_EQ(layout.frame.y0, c.frame.y0);
         EXPECT_EQ(layout.frame.x1, c.frame.x1);
         EXPECT_EQ(layout.frame.y1, c.frame.y1);
-        EXPECT_EQ(layout.hasBands(), c.frame.x1 - c.frame.x0 != c.window.width ||
-                                         c.frame.y1 - c.frame.y0 != c.window.height);
+        EXPECT_EQ(layout.hasBands(), static_cast<float>(c.frame.x1 - c.frame.x0) != c.window.width ||
+                                         static_cast<float>(c.frame.y1 - c.frame.y0) != c.window.height);
     }
 }
 

@@ -169,7 +169,7 @@ protected:
         if (exit.stopsEffects) {
             EXPECT_GT(run.find("sfx-stop-all", "", click), click);
         }
-        EXPECT_NEAR(run.msAt(leaving) - run.msAt(click), exit.waitSeconds * 1000.0f, 20.0f);
+        EXPECT_NEAR(static_cast<double>(run.msAt(leaving) - run.msAt(click)), exit.waitSeconds * 1000.0f, 20.0f);
     }
 };
 
@@ -282,6 +282,6 @@ TEST_P(LevelFrameExits, TheCompletionBurstKeepsOffTheNextButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFrameExits, testing::Range<size_t>(0, 11),
-                         [](const testing::TestParamInfo<size_t>& info) { return std::string(rows()[info.param].name); });
+                         [](const testing::TestParamInfo<size_t>& test) { return std::string(rows()[test.param].name); });
 
 } // namespace

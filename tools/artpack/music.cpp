@@ -130,11 +130,11 @@ void writeMusicWav(const std::string& path, double seconds) {
             if (degree == kRest) continue;
             if (turn == 2 && n % 2 == 1) continue;   // sparse under the flute's answer
             if (phrase % 2 == 1 && n % 8 == 5) degree += 1;
-            addPluck(mix, phraseStart + n * kBeat / 2, degreeToHz(degree), n % 2 == 0 ? 0.28 : 0.2, noise);
+            addPluck(mix, phraseStart + static_cast<double>(n) * kBeat / 2, degreeToHz(degree), n % 2 == 0 ? 0.28 : 0.2, noise);
         }
         for (size_t n = 0; n < answer.size(); ++n) {
             if (answer[n] == kRest) continue;
-            const double start = phraseStart + n * kBeat;
+            const double start = phraseStart + static_cast<double>(n) * kBeat;
             if (turn == 2) addFlute(mix, start, kBeat * 0.9, degreeToHz(answer[n]), 0.12, noise);
             // Held under the tune: the answer's first note of each bar, a bar long.
             if (turn == 1 && n % 4 == 0) addFlute(mix, start, bar * 0.95, degreeToHz(answer[n] - 5), 0.08, noise);

@@ -219,7 +219,7 @@ std::string HennaPlay::stainPicture(int n) const { return numberedName(look().pl
 
 float HennaPlay::dropReach() const {
     kite::TextureCache cache(kite::kDefaultAssetsDir);
-    return std::ceil(cache.load("Drop.png")->image.width * 0.3f / 2) + 2;   // drops show at 0.3
+    return std::ceil(static_cast<float>(cache.load("Drop.png")->image.width) * 0.3f / 2) + 2;   // drops show at 0.3
 }
 
 std::optional<kite::Vec2> HennaPlay::inkNear(int number, float beside) const {
@@ -227,11 +227,14 @@ std::optional<kite::Vec2> HennaPlay::inkNear(int number, float beside) const {
     kite::TextureCache cache(kite::kDefaultAssetsDir);
     const kite::Image& image = cache.load(designPicture(1))->image;
     const kite::Vec2 centre = look().places.designAt, p = point(number);
-    const float left = centre.x - image.width / 2.0f, top = centre.y + image.height / 2.0f;
-    for (int dy = static_cast<int>(-reach); dy <= reach; ++dy) {
-        for (int dx = static_cast<int>(-reach); dx <= reach; ++dx) {
-            if (std::abs(dx) < beside || std::hypot(dx, dy) > reach) continue;
-            const kite::Vec2 q{std::round(p.x) + dx + 0.5f, std::round(p.y) + dy + 0.5f};
+    const float left = centre.x - static_cast<float>(image.width) / 2.0f;
+    const float top = centre.y + static_cast<float>(image.height) / 2.0f;
+    const int steps = static_cast<int>(reach);
+    for (int dy = -steps; dy <= steps; ++dy) {
+        for (int dx = -steps; dx <= steps; ++dx) {
+            const float x = static_cast<float>(dx), y = static_cast<float>(dy);
+            if (std::abs(x) < beside || std::hypot(static_cast<double>(dx), static_cast<double>(dy)) > reach) continue;
+            const kite::Vec2 q{std::round(p.x) + x + 0.5f, std::round(p.y) + y + 0.5f};
             const int px = static_cast<int>(q.x - left), py = static_cast<int>(top - q.y);
             if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
             if (image.at(px, py)[3] == 255) return q;

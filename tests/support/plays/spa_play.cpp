@@ -72,7 +72,7 @@ std::vector<kite::Vec2> overEveryDrop() {
     for (size_t d = 0; d < kSpaDrops.size(); ++d) {
         if (d > 0) {
             const kite::Vec2 from = kSpaDrops[d - 1], to = kSpaDrops[d];
-            for (int step = 1; step < 4; ++step) targets.push_back(from + (to - from) * (step / 4.0f));
+            for (int step = 1; step < 4; ++step) targets.push_back(from + (to - from) * (static_cast<float>(step) / 4.0f));
         }
         targets.push_back(kSpaDrops[d]);
     }
