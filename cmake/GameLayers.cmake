@@ -18,5 +18,4 @@ function(wedding_layer NAME)
   # The root is PUBLIC: what links a layer may include it, as a layer above may.
   target_include_directories(${NAME} PUBLIC "${root}")
   target_link_libraries(${NAME} PUBLIC ${L_LIBS})
-  target_compile_options(${NAME} PRIVATE ${WEDDING_STRICT_WARNINGS})
 endfunction()

@@ -21,6 +21,7 @@ if(NOT EXISTS "${WEDDING_TINYXML2_SOURCE}/tinyxml2.cpp")
 endif()
 add_library(tinyxml2 STATIC "${WEDDING_TINYXML2_SOURCE}/tinyxml2.cpp")
 target_include_directories(tinyxml2 SYSTEM PUBLIC "${WEDDING_TINYXML2_SOURCE}")
+target_compile_options(tinyxml2 PRIVATE -w)
 add_library(tinyxml2::tinyxml2 ALIAS tinyxml2)
 
 # stb is headers only; one file holds its implementation.
