@@ -109,9 +109,9 @@ std::optional<std::string> levelShotScript(int number, const std::string& shotPr
     if (scene == nullptr || play == plays.end()) return std::nullopt;
     int taken = 0;
     const auto shot = [&](const char* moment) {
-        const std::string number = std::to_string(taken++);
+        const std::string order = std::to_string(taken++);
         return shotPrefix.empty() ? std::string()
-                                  : "shot " + shotPrefix + '-' + play->name + '-' + number + '-' + moment + ".png\n";
+                                  : "shot " + shotPrefix + '-' + play->name + '-' + order + '-' + moment + ".png\n";
     };
     // One piece at a time: the shots are numbered in the order they are taken.
     std::string script = "# level " + std::to_string(number) + ", " + play->name + "\n" + showLevelPicture(number);

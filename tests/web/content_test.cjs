@@ -45,8 +45,9 @@ function packFolder(folder, sheets, bySheet, assets) {
   }
 }
 
-// The level's two roads: its play to completion (the shots left out), and the same way in
-// followed by the child's visit (up to its dump: after that it leaves the level).
+// The level's two roads: its play to completion (the shots left out), and its way to the
+// level screen showing the level (the play up to its first shot, which is of that screen)
+// followed by the child's visit, which opens the level (up to its dump: then it leaves).
 function roads(levelScript, visitScript) {
   const play = fs.readFileSync(levelScript, 'utf8').split('\n');
   const wayIn = play.slice(0, play.findIndex((line) => line.startsWith('shot ')));
