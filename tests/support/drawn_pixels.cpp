@@ -39,7 +39,9 @@ struct Grid {
     int width = 0, height = 0;
     explicit Grid(kite::Rect a)
         : area(a), width(static_cast<int>(std::ceil(a.size.width))), height(static_cast<int>(std::ceil(a.size.height))) {}
-    kite::Vec2 centre(int i, int j) const { return {area.minX() + i + 0.5f, area.minY() + j + 0.5f}; }
+    kite::Vec2 centre(int i, int j) const {
+        return {area.minX() + static_cast<float>(i) + 0.5f, area.minY() + static_cast<float>(j) + 0.5f};
+    }
     size_t index(int i, int j) const { return static_cast<size_t>(j) * width + i; }
 };
 
@@ -60,8 +62,8 @@ bool drawnAt(const kite::Sprite& sprite, kite::Vec2 scenePoint) {
     const kite::Vec2 local = sprite.toNodeSpace(scenePoint);
     const kite::Size size = sprite.contentSize();
     if (local.x < 0 || local.y < 0 || local.x >= size.width || local.y >= size.height) return false;
-    int px = static_cast<int>(local.x * image.width / size.width);
-    int py = static_cast<int>((size.height - local.y) * image.height / size.height);
+    int px = static_cast<int>(local.x * static_cast<float>(image.width) / size.width);
+    int py = static_cast<int>((size.height - local.y) * static_cast<float>(image.height) / size.height);
     px = std::clamp(px, 0, image.width - 1);
     py = std::clamp(py, 0, image.height - 1);
     if (sprite.flippedX()) px = image.width - 1 - px;
