@@ -78,7 +78,7 @@ TEST(ProcessionFit, StandingRocketsLeaveTheChildrensFacesToBeSeen) {
             }
             const Point centre = children.pointOf(face[face.size() / 2] % children.width(),
                                                   face[face.size() / 2] / children.width());
-            EXPECT_LT(static_cast<double>(hidden) / face.size(), kMostHidden)
+            EXPECT_LT(static_cast<double>(hidden) / static_cast<double>(face.size()), kMostHidden)
                 << group.file << ": the face near (" << centre.x << ", " << centre.y << ") is behind a rocket";
         }
     }
