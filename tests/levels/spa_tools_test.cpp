@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace spa_play;
@@ -193,6 +195,36 @@ TEST(SpaHoldTools, ASecondOverTheFaceFinishesAndTheLoopStopsWhenTheToolGoesBack)
             const long loop = effectId(run, std::get<spa::Hold>(data.work).loopSound);
             ASSERT_GT(loop, 0);
             EXPECT_EQ(stopsOf(run, std::to_string(loop)), 1) << "the loop stops once, finished or not";
+        }
+    }
+}
+
+// The powder leaves a matte over the whole face and the shiner a gloss on its high points,
+// once their second is up; let go early, they leave the face as it was.
+TEST(SpaHoldTools, ThePowderAndTheShinerLeaveTheirLookOnTheFaceOnceFinished) {
+    for (const SpaTool tool : {SpaTool::Powder, SpaTool::Shiner}) {
+        for (const bool finished : {true, false}) {
+            SCOPED_TRACE(testing::PrintToString(tool) + (finished ? ", held a second" : ", let go early"));
+            const std::string before = shotPath("spa_before_hold"), after = shotPath("spa_after_hold");
+            const kite::Vec2 finger = fingerFor(tool, kSpaMaskAt);
+            const GameRun run = play(toPage(spa::toolData(tool).page) + "shot " + before + "\n" + downAt(iconPoint(tool)) +
+                                      moveAt(finger) + (finished ? "wait 1.1\n" : "wait 0.6\n") + upAt(finger) +
+                                      "wait 1.5\nshot " + after + "\n");
+            ASSERT_EQ(run.status, 0);
+            const kite::Image a = readShot(before), b = readShot(after);
+            int most = 0, total = 0;
+            for (const kite::Vec2 drop : kSpaDrops) {
+                const int change = colourDistance(pixelAt(a, drop), pixelAt(b, drop));
+                most = std::max(most, change);
+                total += change;
+            }
+            if (!finished) {
+                EXPECT_LT(most, 6) << "nothing is left on the face";
+            } else if (tool == SpaTool::Powder) {
+                EXPECT_GE(total / static_cast<int>(kSpaDrops.size()), 20) << "the matte lies all over the face";
+            } else {
+                EXPECT_GE(most, 40) << "a highlight shines on the face";
+            }
         }
     }
 }
