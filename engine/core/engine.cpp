@@ -114,7 +114,10 @@ void EngineLoop::launch(Application& app) {
     const bool launched = app.onLaunched();
     impl_->pictures->decodeAhead(false);
     impl_->pictures->settle();
-    sizeFrame();   // the memory of a tall screen's frame is not the first frame's work either
+    // The memory of a tall screen's frame, and what the renderer keeps for it, is not the
+    // first frame's work either.
+    sizeFrame();
+    impl_->renderer->prepare(impl_->frame);
     if (!launched) {
         logTagged("kite", "the application gave up at launch");
         end(1);

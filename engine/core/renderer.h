@@ -42,6 +42,9 @@ public:
     // Brings the surface's pixels in memory up to date with what was drawn into it (a GPU
     // renderer reads them back); nothing to do where drawing writes memory.
     virtual void readBack(Texture& surface) { (void)surface; }
+    // The surface will be drawn anew frame after frame (the window's frame): a renderer may
+    // make now what it keeps for such a surface, rather than in the frame that first needs it.
+    virtual void prepare(const Texture& surface) { (void)surface; }
 };
 
 // Software renderer for every build, headless included. Defined in engine/draw.

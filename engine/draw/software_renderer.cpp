@@ -82,6 +82,8 @@ public:
         }
     }
 
+    void prepare(const Texture& surface) override { underTheVeil(surface.image); }
+
     void end() override {
         if (open_.empty()) return;
         Open& open = open_.back();
@@ -198,18 +200,22 @@ private:
         return !kept || kept->marks.empty() || kept->marks.back().hash != opHash(open.held.back(), 0);
     }
 
+    // The surface that keeps a fade's scene for a frame of the size of `image`.
+    void underTheVeil(const Image& image) {
+        if (under_ && under_->image.width == image.width && under_->image.height == image.height) return;
+        under_ = std::make_shared<Texture>();
+        under_->name = "under the veil";
+        under_->image.width = image.width;
+        under_->image.height = image.height;
+        under_->image.pixels.assign(image.pixels.size(), 0);
+    }
+
     // A fade: the scene under the veil is kept composed on a surface of its own (drawn there
     // by the tiles that changed), and the frame is that copy with the veil blended over it,
     // instead of the whole scene composed again each time the veil darkens or lightens.
     void drawUnderVeil(Open& open) {
         Image& image = open.surface->image;
-        if (!under_ || under_->image.width != image.width || under_->image.height != image.height) {
-            under_ = std::make_shared<Texture>();
-            under_->name = "under the veil";
-            under_->image.width = image.width;
-            under_->image.height = image.height;
-            under_->image.pixels.assign(image.pixels.size(), 0);
-        }
+        underTheVeil(image);
         // A fade's first frame: the frame still shows the scene as last drawn, unveiled, so the
         // copy under the veil starts from it and only what changed since is drawn there.
         if (const Kept* frameKept = untouched(*open.surface); frameKept && !frameKept->veiled) {
