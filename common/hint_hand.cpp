@@ -111,10 +111,14 @@ void HintHand::showAt(const Hint& hint) {
     pointedAt_ = pointOf(hint);
     // Under a target in the lower part of the screen the hand would leave it: it points down
     // onto it from above instead.
-    const bool fromAbove = level_.toWorldSpace(pointedAt_).y < designSize().height * 0.3f;
-    const kite::Vec2 behind{0, fromAbove ? kComeFrom : -kComeFrom};
+    const kite::Vec2 onScreen = level_.toWorldSpace(pointedAt_);
+    const bool fromAbove = onScreen.y < designSize().height * 0.3f;
+    const bool fromRight = onScreen.x < designSize().width * 0.5f;
+    const kite::Vec2 behind = hint.fromSide ? kite::Vec2{fromRight ? kComeFrom : -kComeFrom, 0}
+                                            : kite::Vec2{0, fromAbove ? kComeFrom : -kComeFrom};
+    const float turn = hint.fromSide ? (fromRight ? -90.0f : 90.0f) : (fromAbove ? 180.0f : 0.0f);
     sprite_->stopAllActions();
-    sprite_->setRotation(fromAbove ? 180.0f : 0.0f);
+    sprite_->setRotation(turn);
     sprite_->setVisible(true);
     sprite_->setOpacity(0);
     sprite_->setScale(kScale);

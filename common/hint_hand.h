@@ -27,6 +27,9 @@ struct Hint {
     // visible at a scale, the node not transparent).
     std::function<bool()> live;
     kite::Vec2 shift;   // from the node's box centre, in the level's space
+    // The hand lies on its side, coming from the screen's middle, where it would otherwise
+    // cover what it points at (a tall narrow target under a hand from above).
+    bool fromSide = false;
 };
 
 class HintHand {

@@ -8,6 +8,15 @@
 
 namespace {
 constexpr float kToolSlideSeconds = 1.0f;
+// Where the hint hand's fingertip goes from a target's centre (for a target in the screen's
+// left half; mirrored in the right half): a rocket's edge beside its head, a tool's edge.
+constexpr kite::Vec2 kRocketHintShift{30, 25};
+constexpr kite::Vec2 kToolHintShift{52, 0};
+
+// `shift` pointing towards the screen's middle from where `node` will stand.
+kite::Vec2 towardsTheMiddle(const kite::Sprite* node, kite::Vec2 shift) {
+    return {node->position().x < designSize().width / 2 ? shift.x : -shift.x, shift.y};
+}
 } // namespace
 
 void GhodiView::buildContent() {
@@ -24,12 +33,20 @@ void GhodiView::buildContent() {
     createMenuButton();
     createCameraButton();
     createNextButton();
-    // The shower tools once they have slid in, else a rocket still standing.
+    // The shower tools once they have slid in, else a rocket still standing; the hand comes
+    // from beside each, its fingertip on the edge nearer the screen's middle, so that the
+    // rocket's head and the tool's picture stay in sight.
     for (kite::Sprite* tool : {flowerTool_, moneyTool_}) {
         const Tool t = tool == flowerTool_ ? Tool::Flowers : Tool::Money;
-        hint().add({.node = tool, .live = [this, t, tool] { return !used_->marked(t) && !tool->busy(); }});
+        hint().add({.node = tool,
+                    .live = [this, t, tool] { return !used_->marked(t) && !tool->busy(); },
+                    .shift = towardsTheMiddle(tool, kToolHintShift),
+                    .fromSide = true});
     }
-    for (kite::Sprite* r : rockets_) hint().add({.node = r, .live = [r] { return !r->busy(); }});
+    for (kite::Sprite* r : rockets_) {
+        hint().add({.node = r, .live = [r] { return !r->busy(); }, .shift = towardsTheMiddle(r, kRocketHintShift),
+                    .fromSide = true});
+    }
 }
 
 // Each group moves in a short burst and rests for a pause drawn once for this visit.
