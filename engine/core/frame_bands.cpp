@@ -8,7 +8,12 @@ namespace {
 
 constexpr int kSoftestLength = 24;              // texels along the edge, about, at the end
 constexpr Color4B kTransparent{0, 0, 0, 0};
-constexpr Color4B kBandDimming{150, 150, 150, 255};   // the fill at 59 % brightness
+// The fill is dimmed in two passes to base * c + base * lift * c * c: a dark colour keeps
+// about the base's share of itself, a light one nearly base + base * lift (80 % for white),
+// so a bright yellow scene's band reads as a quieter yellow rather than turning olive.
+constexpr Color4B kBandBase{140, 140, 140, 255};   // 55 %
+constexpr Color4B kBandLift{115, 115, 115, 255};   // 45 % of the base, times the colour again
+constexpr BlendFunc kTimesTheBand{.src = BlendFactor::DstColor, .dst = BlendFactor::One};
 
 void sizeSurface(Texture& surface, int width, int height, const char* name) {
     Image& image = surface.image;
@@ -76,7 +81,10 @@ void FrameBands::drawFill(Renderer& renderer, const FrameLayout& layout) const {
     const Quad near = rows ? covering(&edges_[0].softest(), x0, 0, x1, y0) : covering(&edges_[0].softest(), 0, y0, x0, y1);
     const Quad far = rows ? covering(&edges_[1].softest(), x0, y1, x1, h) : covering(&edges_[1].softest(), x1, y0, w, y1);
     for (Quad q : {near, far}) {
-        q.color = kBandDimming;
+        q.color = kBandBase;
+        renderer.drawQuad(q);
+        q.color = kBandLift;
+        q.blend = kTimesTheBand;
         renderer.drawQuad(q);
     }
 }
