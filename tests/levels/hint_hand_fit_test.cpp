@@ -35,11 +35,11 @@ double coveredShare(const kite::Sprite& target, const kite::Sprite& hand, int wi
         for (int x = 0; x < image.width; ++x) {
             if (image.at(x, y)[3] <= 128) continue;
             ++head;
-            const kite::Vec2 local{x + 0.5f, static_cast<float>(image.height - y) - 0.5f};
+            const kite::Vec2 local{static_cast<float>(x) + 0.5f, static_cast<float>(image.height - y) - 0.5f};
             covered += drawnAt(hand, target.toWorldSpace(local)) ? 1 : 0;
         }
     }
-    return head ? static_cast<double>(covered) / head : 1.0;
+    return head ? static_cast<double>(covered) / static_cast<double>(head) : 1.0;
 }
 
 struct HandOverTarget {
@@ -77,6 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverTarget{"FlowerTool", kToolsIn, [](const GhodiView& v) { return v.flowerTool(); }, 1},
         HandOverTarget{"MoneyTool", kToolsIn + tapAt(GhodiView::kFlowerToolPlace),
                        [](const GhodiView& v) { return v.moneyTool(); }, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
