@@ -279,19 +279,19 @@ void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, in
     const Tint* tint = color ? &wideColor : nullptr;
 #endif
 #if defined(__SSE2__)
-    // Each pixel's two columns lie side by side: one 8-byte load gives both, mixed in
-    // 16-bit lanes by weights (256 - w) for the first and w for the second.
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    const __m128i base = _mm_setr_epi16(256, 256, 256, 256, 0, 0, 0, 0);
-    const __m128i negateFirst = _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0);
+    // Each pixel's two columns lie side by side: one 8-byte load gives both. The four
+    // pixels' first and second columns are gathered into two vectors and mixed at once, by
+    // the fractions' top 8 bits, which step across the row in a vector of their own.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const __m128i byteMask = _mm_set1_epi32(255);
+    __m128i fractions = _mm_add_epi32(_mm_set1_epi32(fx), _mm_setr_epi32(0, dfx, 2 * dfx, 3 * dfx));
+    const __m128i fractionStep = _mm_set1_epi32(4 * dfx);
     const auto pairOf = [&](int f) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(columns + (f >> 16)));
     };
-    const auto mixPair = [&](__m128i pair16, int f) {   // pair16: the two texels widened
-        const __m128i w = _mm_set1_epi16(static_cast<short>((f >> 8) & 255));
-        const __m128i weights = _mm_add_epi16(base, _mm_sub_epi16(_mm_xor_si128(w, negateFirst), negateFirst));
-        const __m128i p = _mm_mullo_epi16(pair16, weights);
-        return _mm_add_epi16(p, _mm_srli_si128(p, 8));   // low four lanes: the mixed texel, times 256
+    const auto mix = [&](__m128i a, __m128i b, __m128i w) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
     };
     const auto sample4 = [&](int f0, int f1, int f2, int f3) {
         // Enlarging forwards, the four pixels reach at most five columns from the first: when
@@ -301,19 +301,22 @@ void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, in
             const __m128i first = _mm_set1_epi32(static_cast<int>(columns[c0]));
             if (allEqual(load4(columns + c0), first) && allEqual(load4(columns + c0 + 1), first)) return first;
         }
-        const __m128i p01 = _mm_unpacklo_epi64(pairOf(f0), pairOf(f1));
-        const __m128i p23 = _mm_unpacklo_epi64(pairOf(f2), pairOf(f3));
-        const __m128i m01 = _mm_unpacklo_epi64(mixPair(_mm_unpacklo_epi8(p01, zero), f0),
-                                               mixPair(_mm_unpackhi_epi8(p01, zero), f1));
-        const __m128i m23 = _mm_unpacklo_epi64(mixPair(_mm_unpacklo_epi8(p23, zero), f2),
-                                               mixPair(_mm_unpackhi_epi8(p23, zero), f3));
-        return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(m01, half), 8),
-                                _mm_srli_epi16(_mm_add_epi16(m23, half), 8));
+        const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pairOf(f0), pairOf(f1)));
+        const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pairOf(f2), pairOf(f3)));
+        const __m128i a = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i b = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+        // Weights 0..255 in 16-bit lanes, each pixel's in its four.
+        const __m128i w32 = _mm_and_si128(_mm_srli_epi32(fractions, 8), byteMask);
+        const __m128i w16 = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
+        const __m128i wLo = _mm_unpacklo_epi32(w16, w16), wHi = _mm_unpackhi_epi32(w16, w16);
+        return _mm_packus_epi16(mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLo),
+                                mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi));
     };
     for (; i + 4 <= count; i += 4) {
         const int f0 = fx, f1 = f0 + dfx, f2 = f1 + dfx, f3 = f2 + dfx;
         fx = f3 + dfx;
         const __m128i s = sample4(f0, f1, f2, f3);
+        fractions = _mm_add_epi32(fractions, fractionStep);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;   // transparent
         if (!color && (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
             store4(out + i, s);   // opaque
