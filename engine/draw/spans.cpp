@@ -140,6 +140,19 @@ inline bool allOpaque(Vec v) { return vminvq_u32(vreinterpretq_u32_u8(v)) >= 0xF
 
 #endif
 
+#if defined(__SSE2__) || defined(__ARM_NEON)
+// Four sampled pixels over out[0 .. 4), tinted unless `tint` is null: nothing to do where
+// all four are clear, a copy where all are opaque and untinted.
+inline void over4(std::uint32_t* out, Vec s, const Tint* tint) {
+    if (allClear(s)) return;
+    if (!tint && allOpaque(s)) {
+        store4(out, s);
+        return;
+    }
+    store4(out, blend4(load4(out), s, tint));
+}
+#endif
+
 // The four texels around fixed-point texel (fx, fy), clamped to the picture, and the
 // weights across and down (the fractions' top 8 bits).
 struct Neighbours {
@@ -173,15 +186,10 @@ void blendAffineRow(std::uint32_t* out, const Texels& tex, int fx, int fy, int d
         }
         const Vec a = set4(tl), b = set4(tr), c = set4(bl), d = set4(br);
         // Flat art (all four texels of every pixel one colour) needs no mixing.
-        const Vec s = allEqual(a, b) && allEqual(c, d) && allEqual(a, c)
-                          ? a
-                          : lerp4(lerp4(a, b, across), lerp4(c, d, across), down);
-        if (allClear(s)) continue;
-        if (!color && allOpaque(s)) {
-            store4(out + i, s);
-            continue;
-        }
-        store4(out + i, blend4(load4(out + i), s, tint));
+        over4(out + i, allEqual(a, b) && allEqual(c, d) && allEqual(a, c)
+                           ? a
+                           : lerp4(lerp4(a, b, across), lerp4(c, d, across), down),
+              tint);
     }
 #endif
     for (; i < count; ++i, fx += dfx, fy += dfy) {
@@ -224,13 +232,7 @@ void blendMixedRow(std::uint32_t* out, const std::uint32_t* top, const std::uint
     const int weights[4] = {w, w, w, w};
     for (; i + 4 <= count; i += 4) {
         const Vec a = load4(top + i), b = load4(bottom + i);
-        const Vec s = allEqual(a, b) ? a : lerp4(a, b, weights);   // flat art mixes to itself
-        if (allClear(s)) continue;
-        if (!color && allOpaque(s)) {
-            store4(out + i, s);
-            continue;
-        }
-        store4(out + i, blend4(load4(out + i), s, tint));
+        over4(out + i, allEqual(a, b) ? a : lerp4(a, b, weights), tint);   // flat art mixes to itself
     }
 #endif
     for (; i < count; ++i) out[i] = blendOne(out[i], modulate(pixel::lerp(top[i], bottom[i], static_cast<Packed>(w)), color));
