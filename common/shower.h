@@ -6,7 +6,7 @@
 //     showers.flowers->reset();                          // a tool was tapped: the petals fall
 //     for (kite::ParticleSystem* fall : showers.money) fall->reset();
 //     tray.add(showerTool({.icon = flowerTool_,          // a shower tool on the tool tray
-//                          .falls = {showers_.flowers},
+//                          .falls = {showers.flowers},
 //                          .use = [this] { useTool(Tool::Flowers); }}));
 #pragma once
 
