@@ -31,12 +31,13 @@ constexpr double kSqueeze = 0.8;
 constexpr double kScreenTop = (1024 - 512) / kSqueeze + 512;
 
 // Each leg (a half of the legs' picture) must end in its own drawing, its rounded knee:
-// its topmost solid row lies below the picture's top edge, is at most half as wide as the
+// its topmost solid row lies a few rows below the picture's top edge, is at most half as wide as the
 // leg a little lower (a cut would be as wide), lies inside the screen, and the saree's fold
 // covers at most a tenth of the leg's top end.
 TEST(FigureFit, LegsEndWholeInsideTheScreenAboveTheSareesFold) {
     constexpr unsigned kSolid = 128;
     constexpr int kTopEndRows = 30, kLowerBy = 60;
+    constexpr int kEdgeMargin = 4;   // clear rows above it, so its outline is not clipped
     const Placed legs(kLegHenna.limb, kLegHenna.limbAt);
     const Placed fold(kLegSareeFoldFile, kLegSareeFoldAt);
     ASSERT_TRUE(legs.loaded());
@@ -51,7 +52,7 @@ TEST(FigureFit, LegsEndWholeInsideTheScreenAboveTheSareesFold) {
         int top = 0;
         while (top < legs.height() && solidWidth(top, from, to) == 0) ++top;
         ASSERT_LT(top, legs.height()) << "leg " << half << " is empty";
-        EXPECT_GT(top, 0) << "leg " << half << " runs into its picture's top edge";
+        EXPECT_GE(top, kEdgeMargin) << "leg " << half << " runs into its picture's top edge";
         EXPECT_LE(solidWidth(top, from, to) * 2, solidWidth(top + kLowerBy, from, to)) << "leg " << half << " ends cut straight";
         EXPECT_LT(legs.pointOf(from, top).y, kScreenTop) << "leg " << half << " ends above the screen";
         long topEnd = 0, covered = 0;
