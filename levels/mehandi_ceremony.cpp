@@ -119,8 +119,8 @@ void MehandiCeremony::createPicker() {
         if (n > 2) thumbnail->setScale(0.0f);
         thumbnails_[static_cast<size_t>(n - 1)] = thumbnail;
     }
-    pickerForward_ = createSprite(pickerLayer_, "setting_next.png", {739, look_.pickerArrowY});
-    pickerBack_ = createSprite(pickerLayer_, "setting_next.png", {40, look_.pickerArrowY});
+    pickerForward_ = createSprite(pickerLayer_, "setting_next.png", {kMehandiPickerArrowX[1], look_.pickerArrowY});
+    pickerBack_ = createSprite(pickerLayer_, "setting_next.png", {kMehandiPickerArrowX[0], look_.pickerArrowY});
     pickerBack_->setFlippedX(true);
     pickerBack_->setOpacity(150);
     pickerClose_ = createSprite(pickerLayer_, "setting_close.png", look_.pickerClose);

@@ -64,6 +64,8 @@ constexpr const MehandiToolLook& mehandiToolLook(MehandiTool tool) {
 
 // The panel layer's page arrows, back and forward; their y rises by offset / 1.2.
 inline constexpr kite::Vec2 kMehandiPageArrows[2] = {{66, 278}, {700, 278}};
+// The picker's back and forward arrows, at the screen's two edges.
+inline constexpr float kMehandiPickerArrowX[2] = {40, 739};
 // The picker's odd and even thumbnails.
 inline constexpr float kMehandiThumbnailX[2] = {263, 530};
 // How far above its rest a tool in hand waits.

@@ -69,7 +69,8 @@ void StageProgram::createCouple() {
 kite::Sprite* StageProgram::createTool(const char* file, kite::Vec2 at) {
     kite::Sprite* tool = createSprite(this, file, at, {.depth = kStageDepth});
     const kite::Size size = tool->contentSize();
-    createSprite(tool, "Plate.png", {size.width / 2, size.height / 2}, {.depth = -1});
+    kite::Sprite* plate = createSprite(tool, kPlate, {size.width / 2, size.height / 2}, {.depth = -1});
+    plate->setFlippedX(plateMirrored(at, designSize().width));
     tool->setTag(0);
     return tool;
 }

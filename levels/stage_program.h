@@ -41,6 +41,10 @@ public:
     static constexpr kite::Vec2 kCameraTarget{404, 243};
     static constexpr kite::Vec2 kCameraAway{404 + 800, 243};
     static constexpr float kCameraHoldSeconds = 3.0f;
+    // Each tool stands on a plate whose picture is drawn toward its inner side, mirrored on
+    // the screen's right half so that it faces the middle there too.
+    static constexpr const char* kPlate = "Plate.png";
+    static bool plateMirrored(kite::Vec2 toolPlace, float screenWidth) { return toolPlace.x * 2 > screenWidth; }
 
     StageProgram() : SceneOf(kValues, kChrome) {}
 

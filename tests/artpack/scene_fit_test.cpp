@@ -18,23 +18,9 @@ namespace {
 
 using fit::Placed;
 using fit::Point;
+using fit::shareWhere;
 
 constexpr double kScreenWidth = 768;
-
-// Share of `part`'s drawn pixels (alpha over 128) for which `keep` holds at their design point.
-template <class Keep>
-double shareWhere(const Placed& part, Keep keep, bool mirrored = false) {
-    long drawn = 0, kept = 0;
-    for (int y = 0; y < part.height(); ++y) {
-        for (int x = 0; x < part.width(); ++x) {
-            if (part.alphaAtPixel(x, y) <= 128) continue;
-            ++drawn;
-            // A sprite mirrored about its centre shows pixel x at the mirror place.
-            kept += keep(part.pointOf(mirrored ? part.width() - 1 - x : x, y));
-        }
-    }
-    return drawn ? static_cast<double>(kept) / static_cast<double>(drawn) : 0;
-}
 
 TEST(SceneFit, HaldiCheckPointsLieOnTheFigureThePasteCovers) {
     // Within the leaf's reach of the paste picture's drawn pixels, so that painting over a

@@ -43,7 +43,7 @@ public:
     kite::Vec2 rest(MehandiTool tool) const { return mehandiToolLook(tool).rest; }
     kite::Vec2 parking(MehandiTool tool) const { return rest(tool) + kite::Vec2{0, kMehandiParkingRise}; }
     kite::Vec2 pageArrow(bool forward) const;
-    kite::Vec2 pickerArrow(bool forward) const { return {forward ? 739.0f : 40.0f, look().pickerArrowY}; }
+    kite::Vec2 pickerArrow(bool forward) const { return {kMehandiPickerArrowX[forward ? 1 : 0], look().pickerArrowY}; }
     kite::Vec2 thumbnail(int number) const;
     kite::Vec2 menuButton() const;
     kite::Vec2 nextButton() const;
