@@ -19,6 +19,10 @@ constexpr float kPressedScale = 1.05f;
 constexpr float kMargin = 40.0f;            // a point near the edge is kept this far inside
 // The fingertip in the picture (100 x 120, pointing up), as an anchor.
 constexpr kite::Vec2 kFingertip{0.34f, 0.966f};
+constexpr float kPictureWidth = 100.0f;
+// The tip is kept at least as far inside as the picture's narrow side reaches from it, so that
+// the hand, turned that side out, shows whole beside the screen's edge.
+constexpr float kTipMargin = std::max(kMargin, kFingertip.x * kPictureWidth * kScale);
 
 // Shown on screen: the node and every parent visible at a scale, the node not transparent.
 bool shownOnScreen(const kite::Node& node) {
@@ -43,6 +47,11 @@ kite::Rect worldBox(const kite::Node& node) {
         y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// How far a box reaches beyond the screen's left and right edges.
+float beyondSides(const kite::Rect& box) {
+    return std::max(0.0f, -box.minX()) + std::max(0.0f, box.minX() + box.size.width - designSize().width);
 }
 
 // Some of the node shows inside the screen (a panel still off screen does not).
@@ -84,7 +93,7 @@ kite::Vec2 HintHand::pointOf(const Hint& hint) const {
     // What lies partly beyond the screen is pointed at where it shows.
     const kite::Rect box = worldBox(*hint.node);
     const kite::Size screen = designSize();
-    const kite::Vec2 centre{std::clamp(box.minX() + box.size.width / 2, kMargin, screen.width - kMargin),
+    const kite::Vec2 centre{std::clamp(box.minX() + box.size.width / 2, kTipMargin, screen.width - kTipMargin),
                             std::clamp(box.minY() + box.size.height / 2, kMargin, screen.height - kMargin)};
     return level_.toNodeSpace(centre) + hint.shift;
 }
@@ -105,7 +114,6 @@ void HintHand::showAt(const Hint& hint) {
     if (sprite_ == nullptr) {
         sprite_ = createSprite(&level_, kPicture, {}, {.depth = depth_});
         sprite_->setUnlisted(true);
-        sprite_->setAnchor(kFingertip);
     }
     pointed_ = &hint;
     pointedAt_ = pointOf(hint);
@@ -122,6 +130,8 @@ void HintHand::showAt(const Hint& hint) {
     sprite_->setVisible(true);
     sprite_->setOpacity(0);
     sprite_->setScale(kScale);
+    sprite_->setPosition(pointedAt_);
+    faceInward();
     sprite_->setPosition(pointedAt_ + behind);
     std::vector<kite::ActionPtr> steps;
     steps.push_back(spawn(fadeIn(0.25f), moveTo(0.5f, pointedAt_)));
@@ -131,6 +141,19 @@ void HintHand::showAt(const Hint& hint) {
         steps.push_back(delay(0.36f));
     }
     sprite_->runAction(sequence(std::move(steps)));
+}
+
+// Near the screen's left or right edge the hand is mirrored when that keeps more of it inside,
+// its wide side then turned toward the middle.
+void HintHand::faceInward() {
+    sprite_->setFlippedX(false);
+    sprite_->setAnchor(kFingertip);
+    const float asDrawn = beyondSides(worldBox(*sprite_));
+    sprite_->setFlippedX(true);
+    sprite_->setAnchor({1.0f - kFingertip.x, kFingertip.y});
+    if (beyondSides(worldBox(*sprite_)) < asDrawn) return;
+    sprite_->setFlippedX(false);
+    sprite_->setAnchor(kFingertip);
 }
 
 void HintHand::hide() {

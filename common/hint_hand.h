@@ -61,6 +61,7 @@ public:
 private:
     void look();
     void showAt(const Hint& hint);
+    void faceInward();
     void hide();
 
     kite::Node& level_;

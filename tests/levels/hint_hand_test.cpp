@@ -5,6 +5,7 @@
 #include "hint_check.h"
 
 #include "common/dressup_level.h"
+#include "common/game_common.h"
 #include "levels/dressup_view.h"
 #include "levels/ghodi_view.h"
 #include "levels/haldi.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -97,6 +100,46 @@ INSTANTIATE_TEST_SUITE_P(
                 {{waitFor(2.0f), [](const kite::Node& l) { return as<WeddingView>(l).tool(RitualTool::Diyas); }}}},
         HintRow{"StageProgram", &StageProgram::createScene,
                 {{waitFor(2.0f), [](const kite::Node& l) { return as<StageProgram>(l).flowerTool(); }}}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The hand's box in the screen's space, at the point it taps.
+kite::Rect screenBox(const kite::Sprite& hand) {
+    const kite::Rect box = hand.boundingBox();
+    const kite::Vec2 a = hand.parent()->toWorldSpace({box.minX(), box.minY()});
+    const kite::Vec2 b = hand.parent()->toWorldSpace({box.minX() + box.size.width, box.minY() + box.size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+struct EdgeRow {
+    const char* name;
+    SceneMaker maker;
+    std::string script;   // played before the rest; the hand then points near an edge
+};
+
+void PrintTo(const EdgeRow& row, std::ostream* out) { *out << row.name; }
+
+class HandNearTheEdge : public ::testing::TestWithParam<EdgeRow> {};
+
+// Pointing at what stands by the screen's left or right edge, the hand shows whole: turned
+// with its wide side toward the middle, its tip far enough in for the narrow side.
+TEST_P(HandNearTheEdge, ShowsWholeInsideTheScreen) {
+    const EdgeRow& row = GetParam();
+    LevelSession level(row.maker);
+    level.play(row.script + kRested);
+    ASSERT_NE(hintedNode(level), nullptr) << row.name;
+    const kite::Rect box = screenBox(*as<LevelFrame>(*level.layer()).hint().sprite());
+    constexpr float kRounding = 0.5f;
+    EXPECT_GE(box.minX(), -kRounding) << row.name << ": the hand is cut by the left edge";
+    EXPECT_LE(box.minX() + box.size.width, designSize().width + kRounding)
+        << row.name << ": the hand is cut by the right edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HandNearTheEdge,
+    ::testing::Values(
+        EdgeRow{"HaldiNextButton", &Haldi::createScene, waitFor(2.0f) + pathScript(haldiStroke(Haldi::kLook))},
+        EdgeRow{"StageFlowerTool", &StageProgram::createScene, waitFor(2.0f)},
+        EdgeRow{"DressupFirstCategory", &DressupView::createScene, waitFor(DressupView::kValues.registrationDelay)}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A touch sends the hand away at once; it comes back only after a whole rest.
