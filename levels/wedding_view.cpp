@@ -107,7 +107,6 @@ void WeddingView::createPopup() {
     tikaCanvas_ = std::make_unique<PaintCanvas>(
         *popupLayer_, PaintCanvasSpec{.targetDepth = 0, .brushScale = 2.0f, .brushBlend = kClearUnderBrush});
     tikaCanvas_->setSnapshotNodes({closeUp});
-    tikaCanvas_->snapshot();
     createSprite(popupLayer_, "WV_Popup_Item_2.png", centre);
     createSprite(popupLayer_, "WV_Popup_Item_2.png", centre);
     tikaPoints_ = std::make_unique<CheckPoints>(*popupLayer_, "brush.png", kTikaPointPlaces, 0, kTikaPoints);
@@ -186,6 +185,9 @@ void WeddingView::takeTool(Tool t) {
         putDown(t);
         break;
     case RitualUse::CloseUp:
+        // The forehead's copy is taken as the close-up opens rather than while the level is
+        // built, so the build frame does not wait for the close-up's picture to decode.
+        tikaCanvas_->snapshot();
         popupLayer_->setPosition(kPopupOpen);
         putDown(t);
         break;
