@@ -26,8 +26,8 @@
 namespace kite {
 namespace {
 
-constexpr float kLongestStep = 0.1f;
-constexpr int kSoftwareDrawThreads = 2;   // a stalled frame never jumps the game further
+constexpr float kLongestStep = 0.1f;   // a stalled frame never jumps the game further
+constexpr int kSoftwareDrawThreads = 2;   // the caller and one helper
 // The window's largest side (a frame of 64 MiB; beyond a 4K display's height), less where
 // the GPU's textures are smaller.
 constexpr int kLargestSide = 4096;
@@ -141,6 +141,12 @@ public:
         showOnSurface(frame, whole);
     }
 
+    // Larger than the renderer draws: nothing is drawn or shown until it is sized back.
+    bool oversized() const {
+        const Size s = size();
+        return s.width > static_cast<float>(largestSide_) || s.height > static_cast<float>(largestSide_);
+    }
+
 private:
     // SDL's OpenGL ES 2 renderer where there is one (as on phones and in browsers), else any
     // accelerated one that can draw into textures. Unless asked for by name, a GPU that the
@@ -201,13 +207,6 @@ private:
         SDL_FreeSurface(pixels);
     }
 
-public:
-    bool oversized() const {
-        const Size s = size();
-        return s.width > static_cast<float>(largestSide_) || s.height > static_cast<float>(largestSide_);
-    }
-
-private:
     bool fail(const char* what) {
         std::fprintf(stderr, "wedding: cannot open a window (%s: %s)\n", what, SDL_GetError());
         return false;
