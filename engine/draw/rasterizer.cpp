@@ -236,6 +236,13 @@ void fillInnerPixels(std::uint8_t* out, int spanFirst, int first, int last, floa
                                      static_cast<int>(wy), last - first + 1, q.modulate ? q.color : nullptr);
                 return;
             }
+            // Enlarged forwards: each pixel mixes its four texels in one pass.
+            if (dfx > 0 && dfx <= 1 << kFixedShift) {
+                spans::blendBilinearRow(reinterpret_cast<pixel::Packed*>(out),
+                                        {.top = row0, .bottom = row1, .width = tex.width, .w = static_cast<int>(wy)},
+                                        fx, dfx, last - first + 1, q.modulate ? q.color : nullptr);
+                return;
+            }
         }
         // Every column the span reaches, those beyond the picture's edges as copies of them.
         const int uMin = std::min(fx, fxEnd) >> kFixedShift, uMax = (std::max(fx, fxEnd) >> kFixedShift) + 1;

@@ -82,6 +82,7 @@ using Vec = __m128i;
 inline Vec load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store4(std::uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
+inline Vec splat4(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
 inline bool allEqual(Vec a, Vec b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
 inline bool allClear(Vec v) { return allEqual(v, _mm_setzero_si128()); }
 inline bool allOpaque(Vec v) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & 0x8888) == 0x8888; }
@@ -134,6 +135,7 @@ using Vec = uint8x16_t;
 inline Vec load4(const std::uint32_t* p) { return vreinterpretq_u8_u32(vld1q_u32(p)); }
 inline void store4(std::uint32_t* p, Vec v) { vst1q_u32(p, vreinterpretq_u32_u8(v)); }
 inline Vec set4(const std::uint32_t v[4]) { return load4(v); }
+inline Vec splat4(std::uint32_t v) { return vreinterpretq_u8_u32(vdupq_n_u32(v)); }
 inline bool allEqual(Vec a, Vec b) { return vminvq_u8(vceqq_u8(a, b)) == 0xFF; }
 inline bool allClear(Vec v) { return vmaxvq_u32(vreinterpretq_u32_u8(v)) == 0; }
 inline bool allOpaque(Vec v) { return vminvq_u32(vreinterpretq_u32_u8(v)) >= 0xFF000000u; }
@@ -198,6 +200,97 @@ void blendAffineRow(std::uint32_t* out, const Texels& tex, int fx, int fy, int d
         const Packed bottom = pixel::lerp(n.bottomLeft, n.bottomRight, static_cast<Packed>(n.across));
         out[i] = blendOne(out[i], modulate(pixel::lerp(top, bottom, static_cast<Packed>(n.down)), color));
     }
+}
+
+namespace {
+
+// One pixel of an enlarged row: the pair's columns c and c + 1 (clamped) mixed down, then across.
+inline Packed bilinearAt(const RowPair& rows, int fx) {
+    const int c = fx >> 16, last = rows.width - 1;
+    const int c0 = std::clamp(c, 0, last), c1 = std::clamp(c + 1, 0, last);
+    const auto w = static_cast<Packed>(rows.w);
+    const Packed a = pixel::lerp(rows.top[c0], rows.bottom[c0], w), b = pixel::lerp(rows.top[c1], rows.bottom[c1], w);
+    return pixel::lerp(a, b, static_cast<Packed>((fx >> 8) & 255));
+}
+
+#if defined(__SSE2__) || defined(__ARM_NEON)
+// The four pixels from fixed-point column fx on, all of whose columns lie inside the picture.
+inline Vec bilinear4(const RowPair& rows, int fx, int dfx) {
+#if defined(__SSE2__)
+    // Each pixel's two columns lie side by side: one 8-byte load of each row gives them, mixed
+    // down in 16-bit lanes; the four pixels' first and second columns are then mixed across.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+    const __m128i down = _mm_set1_epi16(static_cast<short>(rows.w)), keep = _mm_sub_epi16(full, down);
+    const auto pairAt = [&](int f) {
+        const int c = f >> 16;
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.top + c)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.bottom + c)), zero);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, keep), _mm_mullo_epi16(bottom, down)), half), 8);
+    };
+    const __m128i p0 = pairAt(fx), p1 = pairAt(fx + dfx), p2 = pairAt(fx + 2 * dfx), p3 = pairAt(fx + 3 * dfx);
+    // The fractions' top 8 bits, each pixel's in its four lanes: the low 16 bits of fx + k * dfx.
+    const short step = static_cast<short>(dfx);
+    const __m128i base = _mm_set1_epi16(static_cast<short>(fx));
+    const __m128i wLo = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(0, 0, 0, 0, step, step, step, step)), 8);
+    const short step2 = static_cast<short>(2 * dfx), step3 = static_cast<short>(3 * dfx);
+    const __m128i wHi = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(step2, step2, step2, step2, step3, step3, step3, step3)), 8);
+    const auto across = [&](__m128i pa, __m128i pb, __m128i w) {
+        const __m128i first = _mm_unpacklo_epi64(pa, pb), second = _mm_unpackhi_epi64(pa, pb);
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(first, _mm_sub_epi16(full, w)), _mm_mullo_epi16(second, w));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    return _mm_packus_epi16(across(p0, p1, wLo), across(p2, p3, wHi));
+#else
+    std::uint32_t topFirst[4], topSecond[4], bottomFirst[4], bottomSecond[4];
+    int w[4];
+    for (int k = 0; k < 4; ++k, fx += dfx) {
+        const int c = fx >> 16;
+        topFirst[k] = rows.top[c]; topSecond[k] = rows.top[c + 1];
+        bottomFirst[k] = rows.bottom[c]; bottomSecond[k] = rows.bottom[c + 1];
+        w[k] = (fx >> 8) & 255;
+    }
+    const int down[4] = {rows.w, rows.w, rows.w, rows.w};
+    return lerp4(lerp4(set4(topFirst), set4(bottomFirst), down), lerp4(set4(topSecond), set4(bottomSecond), down), w);
+#endif
+}
+#endif
+
+} // namespace
+
+void blendBilinearRow(std::uint32_t* out, const RowPair& rows, int fx, int dfx, int count, const std::uint8_t* color) {
+    int i = 0;
+    for (; i < count && fx < 0; ++i, fx += dfx) out[i] = blendOne(out[i], modulate(bilinearAt(rows, fx), color));
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    const Tint wideColor = color ? tintOf(color) : Tint{};
+    const Tint* tint = color ? &wideColor : nullptr;
+    const int last = rows.width - 1;
+    // The last column the row reaches: runs of one colour are followed no further.
+    const int reach = std::min(last, ((fx + dfx * (count - i - 1)) >> 16) + 1);
+    // Four pixels reach at most five columns (steps of at most one), read as two groups of four.
+    while (i + 4 <= count && (fx >> 16) + 4 <= last) {
+        const int c = fx >> 16;
+        const Packed first = rows.top[c];
+        const Vec same = splat4(first);
+        if (!(allEqual(load4(rows.top + c), same) && allEqual(load4(rows.top + c + 1), same) &&
+              allEqual(load4(rows.bottom + c), same) && allEqual(load4(rows.bottom + c + 1), same))) {
+            over4(out + i, bilinear4(rows, fx, dfx), tint);
+            i += 4;
+            fx += 4 * dfx;
+            continue;
+        }
+        // Flat art: columns c .. end - 1 are one colour in both rows, and so is every pixel
+        // both of whose columns lie among them.
+        int end = c + 5;
+        while (end + 3 <= reach && allEqual(load4(rows.top + end), same) && allEqual(load4(rows.bottom + end), same)) end += 4;
+        while (end <= reach && rows.top[end] == first && rows.bottom[end] == first) ++end;
+        const int within = ((end - 1) << 16) - fx;   // fixed-point columns left before the run's last
+        const int pixels = std::min(count - i, (within + dfx - 1) / dfx);
+        blendSolidRow(out + i, out + i, pixels, modulate(first, color));
+        i += pixels;
+        fx += pixels * dfx;
+    }
+#endif
+    for (; i < count; ++i, fx += dfx) out[i] = blendOne(out[i], modulate(bilinearAt(rows, fx), color));
 }
 
 void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, const std::uint8_t* color) {

@@ -26,6 +26,22 @@ void blendScaledRow(std::uint32_t* out, const std::uint32_t* columns, int fx, in
 void blendMixedRow(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int w, int count,
                    const std::uint8_t* color);
 
+// Two neighbouring rows of a picture `width` texels wide, mixed downwards by w / 256
+// (w in 0..255).
+struct RowPair {
+    const std::uint32_t* top = nullptr;
+    const std::uint32_t* bottom = nullptr;
+    int width = 0;
+    int w = 0;
+};
+
+// Pixels out[0 .. count) blended normally with the row pair sampled bilinearly in one pass
+// (an enlarged picture's row): pixel i mixes the pair's columns c and c + 1, clamped to the
+// picture, down by w and then across by the fraction's top 8 bits, where c is the whole part
+// of fx + i * dfx in 16.16 fixed point, 0 < dfx <= 1.0. Each sample is multiplied by `color`
+// unless it is null. Runs of one colour in both rows are drawn as that colour.
+void blendBilinearRow(std::uint32_t* out, const RowPair& rows, int fx, int dfx, int count, const std::uint8_t* color);
+
 // A picture's packed pixels, rows of `width`, as the resampling spans read them.
 struct Texels {
     const std::uint32_t* pixels = nullptr;

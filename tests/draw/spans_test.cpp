@@ -1,7 +1,8 @@
 // The vector spans (SSE2, NEON) against the scalar arithmetic they stand for: every byte
 // the same, for random premultiplied pixels, with and without a colour, under one colour, at lengths that
 // leave every remainder after the groups of four, for steps that shrink, stretch and run
-// backwards past the row's ends, and for rows that cross a picture turned.
+// backwards past the row's ends, for enlarged rows mixed from two in one pass, and for rows
+// that cross a picture turned.
 #include "draw/pixel_math.h"
 #include "draw/spans.h"
 
@@ -107,6 +108,45 @@ TEST(Spans, VectorPathsGiveTheScalarBytes) {
                 EXPECT_EQ(apart, want) << "solid " << std::hex << veil << " from another row";
             }
         }
+    // Enlarged rows mixed from two picture rows in one pass: steps from one texel a pixel to
+    // under a quarter, starting left of the picture and running off its right end, over noise
+    // and over flat art (runs of one colour longer than four pixels reach, the same in both
+    // rows, or broken in one).
+    const struct { int count, fx, dfx; } enlarged[] = {
+        {1, 0, 65536}, {6, -100000, 47000}, {13, 5000, 65536}, {29, 30000, 34500}, {40, -2000, 20000},
+        {61, 70000, 24000}, {90, 0, 16000},
+    };
+    std::vector<Packed> runs;
+    constexpr std::size_t kRunLengths[] = {2, 4, 14, 7, 11};
+    const std::vector<Packed> colours = pixels(random, 5);
+    for (size_t k = 0; k < colours.size(); ++k) runs.insert(runs.end(), kRunLengths[k], colours[k]);
+    const int width = static_cast<int>(runs.size());
+    // Broken a few columns past where a run's first four pixels reach.
+    std::vector<Packed> runsBroken = runs;
+    for (size_t i : {16u, 25u, 33u}) runsBroken[i] = pixels(random, 1)[0];
+    const std::vector<Packed> noise = pixels(random, width);
+    const std::pair<const std::vector<Packed>*, const std::vector<Packed>*> pairs[] = {
+        {&noise, &runs}, {&runs, &runs}, {&runs, &runsBroken}, {&noise, &noise}};
+    for (const auto& r : enlarged)
+        for (const auto& [top, bottom] : pairs)
+            for (int w : {0, 1, 128, 255})
+                for (const std::uint8_t* color : {static_cast<const std::uint8_t*>(nullptr), tint}) {
+                    SCOPED_TRACE(testing::Message() << r.count << " enlarged pixels from " << r.fx << ", step " << r.dfx
+                                                    << ", down " << w << (color ? ", tinted" : ""));
+                    const std::vector<Packed> dst = pixels(random, r.count);
+                    std::vector<Packed> want = dst, got = dst;
+                    const auto mixed = [&](int c) {
+                        const size_t k = static_cast<size_t>(std::clamp(c, 0, width - 1));
+                        return pixel::lerp((*top)[k], (*bottom)[k], static_cast<Packed>(w));
+                    };
+                    for (int i = 0, fx = r.fx; i < r.count; ++i, fx += r.dfx) {
+                        const Packed s = pixel::lerp(mixed(fx >> 16), mixed((fx >> 16) + 1), static_cast<Packed>((fx >> 8) & 255));
+                        want[static_cast<size_t>(i)] = over(want[static_cast<size_t>(i)], modulated(s, color));
+                    }
+                    spans::blendBilinearRow(got.data(), {.top = top->data(), .bottom = bottom->data(), .width = width, .w = w},
+                                            r.fx, r.dfx, r.count, color);
+                    EXPECT_EQ(got, want);
+                }
     // Rotated rows over a small picture: steps both ways on both axes, inside it, along its
     // edges and running off them (clamped), over noise and over flat art.
     const struct { int count, fx, fy, dfx, dfy; } turned[] = {
