@@ -6,6 +6,7 @@
 #include "core/frame_layout.h"
 #include "core/quoted.h"
 #include "sdl/event_mapper.h"
+#include "sdl/frame_stats.h"
 #include "sdl/gpu_renderer.h"
 #include "sdl/input_recorder.h"
 #include "sdl/mixer_audio.h"
@@ -262,40 +263,6 @@ double secondsSince(Uint64 start) {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// The work of the frames that drew something (a loop that found nothing changed is not a
-// frame): percentiles, the slowest, how many missed 16.7 ms, and the first apart.
-class FrameStats {
-public:
-    void launched(double seconds) { launch_ = seconds; }
-    void add(double workSeconds) {
-        if (work_.empty()) start_ = SDL_GetPerformanceCounter();
-        work_.push_back(workSeconds);
-    }
-    void print() const {
-        if (work_.empty()) {
-            std::fprintf(stderr, "frames: 0 drawn\n");
-            return;
-        }
-        std::vector<double> sorted = work_;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = [&](double share) {
-            const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(sorted.size())));
-            return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1] * 1000;
-        };
-        const auto over = std::count_if(sorted.begin(), sorted.end(), [](double w) { return w > 1.0 / 60; });
-        const double seconds = secondsSince(start_);
-        std::fprintf(stderr, "frames: %zu drawn in %.1f s; work per frame p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
-                     "max %.2f ms; %td over 16.7 ms; first frame %.2f ms after a launch of %.2f ms\n", work_.size(),
-                     seconds, at(0.50), at(0.95), at(0.99), sorted.back() * 1000, over, work_.front() * 1000,
-                     launch_ * 1000);
-    }
-
-private:
-    Uint64 start_ = 0;
-    double launch_ = 0;
-    std::vector<double> work_;   // seconds, in the order drawn
-};
-
 } // namespace
 
 int runWindow(const WindowOptions& options, const WindowApplicationFactory& makeApp) {
@@ -371,6 +338,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
 
     while (!engine.ended() && !closed) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
+        FrameWork work;
         SDL_Event event;
         translated.clear();
         while (SDL_PollEvent(&event)) {
@@ -395,6 +363,10 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
             if (next->kind == WindowEvent::Kind::Input) break;
         }
 
+        // Before the first frame no scene has been drawn: that frame is a scene change.
+        const SceneMoment before = firstFrame ? SceneMoment{} : sceneMoment(engine);
+        work.events = secondsSince(frameStart);
+
         const float interval = engine.frameInterval() > 0 ? engine.frameInterval() : 1.0f / 60;
         float dt = interval;
         if (!recorder && !firstFrame) {
@@ -404,6 +376,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
         lastFrame = frameStart;
         engine.frame(dt);
         if (recorder) recorder->frameRan();
+        work.game = secondsSince(frameStart) - work.events;
 
         bool drew = false;
         if (!mapper.inBackground() && !window.oversized()) {
@@ -411,18 +384,22 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
             drew = &frame != lastDrawn || frame.revision != lastRevision;
             lastDrawn = &frame;
             lastRevision = frame.revision;
+            work.drawing = secondsSince(frameStart) - work.events - work.game;
             window.present(frame);
         }
-        const double work = secondsSince(frameStart);
-        if (drew) stats.add(work);
+        work.showing = secondsSince(frameStart) - work.events - work.game - work.drawing;
+        if (drew) {
+            const SceneMoment after = sceneMoment(engine);
+            stats.add(work, frameMoment(before, after), secondsSince(launchStart) - work.total(), after.where);
+        }
         // Vsync paces most displays; this keeps to the game's rate where there is none, and
         // lets the loop sleep when a frame cost nothing.
-        const double left = interval - work;
+        const double left = interval - work.total();
         if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
     }
 
     if (recorder) recorder->finish();
-    if (options.frameStats) stats.print();
+    if (options.frameStats) std::fputs(stats.report().c_str(), stderr);
     // A trace or recording cut short (a full disk) fails the session, naming the file.
     for (auto [file, what, path] : {std::tuple{&traceFile, "trace", &options.tracePath},
                                     std::tuple{&recordFile, "recording", &options.recordPath}}) {
