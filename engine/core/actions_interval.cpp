@@ -2,6 +2,7 @@
 // Each takes its start values when it starts and interpolates linearly in t.
 #include "core/actions.h"
 
+#include "core/engine.h"
 #include "core/node.h"
 #include "core/sprite.h"
 #include "core/timed_action.h"
@@ -142,15 +143,17 @@ class Animate final : public TimedAction {
 public:
     Animate(std::vector<std::string> frames, float secondsPerFrame)
         : TimedAction(secondsPerFrame * static_cast<float>(frames.size())),
-          frames_(std::move(frames)), perFrame_(secondsPerFrame) {}
+          frames_(std::move(frames)), perFrame_(secondsPerFrame) {
+        // The frames' pictures decode from now on (held, so the cache keeps them), rather
+        // than each in the frame that first shows it: an animation made with its scene and
+        // run after a delay shows even its first frame without waiting for a decode.
+        if (Engine::exists())
+            for (const std::string& frame : frames_) later_.push_back(Sprite::pictureLater(frame));
+    }
     void start(Node* target) override {
         TimedAction::start(target);
         sprite_ = dynamic_cast<Sprite*>(target);
         shown_ = -1;
-        // The later frames' pictures decode from now on (held, so the cache keeps them),
-        // rather than each in the frame that first shows it.
-        if (sprite_ && later_.empty())
-            for (size_t k = 1; k < frames_.size(); ++k) later_.push_back(Sprite::pictureLater(frames_[k]));
         show(0);
     }
     void update(float t) override {

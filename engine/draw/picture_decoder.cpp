@@ -9,23 +9,40 @@
 #include <algorithm>
 
 #if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <sched.h>
 #endif
 
 namespace kite {
 
 namespace {
 constexpr int kMostWorkers = 4;
-// Workers yield to the thread that draws (and, in a window, to the display server): a scene's
-// pictures decode while a fade runs, and must not make its frames late.
-constexpr int kWorkerNiceness = 10;
+
+// The cores the game may run on (fewer than the machine's under a taskset or a phone's
+// core restrictions), else the machine's.
+int usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
 
 int workersFor(const PictureDecoderDesc& desc) {
     if (desc.workers < 0 || !kWorkerThreads) return 0;
     if (desc.workers > 0) return std::min(desc.workers, kMostWorkers);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, kMostWorkers);
+    return std::clamp(usableCores() - 1, 0, kMostWorkers);
+}
+
+// A worker runs only on a core nothing else wants: the thread that draws and, in a window,
+// the display server take the core back the moment they wake, so a scene's pictures decode
+// in the time its fade leaves free and never make a frame late. (A lower nice value alone
+// still let a worker finish its time slice first, a few milliseconds of a frame.)
+void yieldToEveryOtherThread() {
+#if defined(__linux__)
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+#endif
 }
 } // namespace
 
@@ -83,9 +100,7 @@ std::shared_ptr<PictureDecoding> PictureDecoder::decode(std::string bytes) {
 }
 
 void PictureDecoder::work() {
-#if defined(__linux__)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
-#endif
+    yieldToEveryOtherThread();
     for (;;) {
         std::shared_ptr<PictureDecoding> job;
         {

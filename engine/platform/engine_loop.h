@@ -39,8 +39,9 @@ struct EngineDesc {
     std::uint32_t seed = 0;                     // zero: Random::kDefaultSeed
     Trace::Sink trace;                          // empty: no trace
     bool drawOnDemandOnly = false;              // true: frames are drawn only by drawFrame()
-    // Threads that decode pictures while the game goes on. Zero: one for each core beyond
-    // the first, at most four; negative: none, every picture is decoded where it is loaded.
+    // Threads that decode pictures while the game goes on. Zero: one for each usable core
+    // beyond the first, at most four; negative: none, every picture is decoded where it is
+    // loaded.
     int pictureDecoders = 0;
     // Bytes of pictures the texture cache may keep, those no scene uses dropped beyond it
     // (TextureCache::trim). Zero: kDefaultTextureBudget; SIZE_MAX keeps every picture.

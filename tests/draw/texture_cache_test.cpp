@@ -3,6 +3,8 @@
 // pictures nobody holds are let go; pictures a frame
 // loads decoded on worker threads while the game goes on, a fade's incoming scene's until
 // the fade turns, with the same frames and log lines as when decoded at once.
+#include "build_config.h"
+#include "core/actions.h"
 #include "core/file_io.h"
 #include "core/sprite.h"
 #include "draw/picture_decoder.h"
@@ -15,6 +17,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace kite {
 namespace {
@@ -245,6 +251,30 @@ TEST_F(DecodeAhead, APictureLoadedForLaterIsTakenInByTheFrameThatLoadsIt) {
     EXPECT_FALSE(outside->decoding);
 }
 
+// An animation made with its scene and run after a delay (a blink, a wave) has all its
+// pictures decoding from the moment it is made, its first frame's too: the frame that
+// starts it finds them in, instead of waiting at its end for a decode.
+TEST_F(DecodeAhead, AnAnimationDecodesEveryFrameFromWhenItIsMade) {
+    const Image red = testing::makeImage(10, 10, [](int, int) { return testing::Rgba{200, 0, 0, 255}; });
+    const Image blue = testing::makeImage(10, 10, [](int, int) { return testing::Rgba{0, 0, 200, 255}; });
+    writePicture("rest.png", red);
+    writePicture("wave1.png", blue);
+    writePicture("wave2.png", red);
+    EngineLoop& engine = start({100, 100});
+    engine.runWithScene(Scene::create("Probe"));
+    Sprite* sprite = nullptr;
+    inNextFrame([&] {
+        sprite = running()->addChild(Sprite::create("rest.png"));
+        sprite->setPosition(50, 50);
+        sprite->runAction(act::sequence(act::delay(0.5f), act::animate({"wave1.png", "wave2.png"}, 0.1f)));
+    });
+    EXPECT_TRUE(engine.textures().contains("wave1.png")) << "the first frame's picture is on its way";
+    EXPECT_TRUE(engine.textures().contains("wave2.png"));
+    for (int i = 0; i < 31 && sprite->pictureName() != "wave1.png"; ++i) engine.frame(1.0f / 60);
+    ASSERT_EQ(sprite->pictureName(), "wave1.png");
+    EXPECT_EQ(pixelAt(engine.drawFrame().image, 50, 50), (Rgba{0, 0, 200, 255}));
+}
+
 TEST_F(DecodeAhead, DrawingAPictureStillDecodingWaitsForIt) {
     writePicture("a.png", testing::gradientImage(20, 10));
     EngineLoop& engine = start({100, 100});
@@ -272,6 +302,31 @@ TEST_F(DecodeAhead, AFileNoWorkerStartedBeforeTheDecoderWentIsDecodedByWhoeverWa
     }   // gone with most of its queue not started
     for (const auto& job : jobs) EXPECT_EQ(job->wait().image.pixels, picture.pixels);
 }
+
+#if defined(__linux__)
+// The default number of workers follows the cores the game may use (a taskset, a phone's
+// restrictions), not the machine's: one beyond the first, at most four.
+TEST(PictureDecoderWorkers, OneForEachUsableCoreBeyondTheFirstAtMostFour) {
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &mine)) cpus.push_back(cpu);
+    const struct {
+        size_t cores;
+        int workers;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {6, 4}};
+    for (const auto& c : cases) {
+        if (c.cores > cpus.size()) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < c.cores; ++i) CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(PictureDecoder(PictureDecoderDesc{}).workers(), kWorkerThreads ? c.workers : 0) << c.cores << " cores";
+    }
+    sched_setaffinity(0, sizeof mine, &mine);
+}
+#endif
 
 // What a player sees, frame by frame, through a fade from one scene to another whose
 // pictures are loaded as it is built, with the engine's picture decoding threads given.
