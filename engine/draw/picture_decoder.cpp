@@ -31,7 +31,8 @@ int usableCores() {
 int workersFor(const PictureDecoderDesc& desc) {
     if (desc.workers < 0 || !kWorkerThreads) return 0;
     if (desc.workers > 0) return std::min(desc.workers, kMostWorkers);
-    return std::clamp(usableCores() - 1, 0, kMostWorkers);
+    // At least one: idle-class, it decodes in the time the game leaves free even on one core.
+    return std::clamp(usableCores() - 1, 1, kMostWorkers);
 }
 
 // A worker runs only on a core nothing else wants: the thread that draws and, in a window,

@@ -45,8 +45,8 @@ private:
 };
 
 struct PictureDecoderDesc {
-    // Zero: one for each core the process may use beyond the first, at most four (none on
-    // one core and where the build has no threads). Negative: none.
+    // Zero: one for each core the process may use beyond the first, at least one and at
+    // most four (none where the build has no threads). Negative: none.
     int workers = 0;
 };
 

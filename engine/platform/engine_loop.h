@@ -40,8 +40,8 @@ struct EngineDesc {
     Trace::Sink trace;                          // empty: no trace
     bool drawOnDemandOnly = false;              // true: frames are drawn only by drawFrame()
     // Threads that decode pictures while the game goes on. Zero: one for each usable core
-    // beyond the first, at most four; negative: none, every picture is decoded where it is
-    // loaded.
+    // beyond the first, at least one and at most four; negative: none, every picture is
+    // decoded where it is loaded.
     int pictureDecoders = 0;
     // Bytes of pictures the texture cache may keep, those no scene uses dropped beyond it
     // (TextureCache::trim). Zero: kDefaultTextureBudget; SIZE_MAX keeps every picture.

@@ -305,8 +305,8 @@ TEST_F(DecodeAhead, AFileNoWorkerStartedBeforeTheDecoderWentIsDecodedByWhoeverWa
 
 #if defined(__linux__)
 // The default number of workers follows the cores the game may use (a taskset, a phone's
-// restrictions), not the machine's: one beyond the first, at most four.
-TEST(PictureDecoderWorkers, OneForEachUsableCoreBeyondTheFirstAtMostFour) {
+// restrictions), not the machine's: one beyond the first, at least one, at most four.
+TEST(PictureDecoderWorkers, OneForEachUsableCoreBeyondTheFirstAtLeastOneAtMostFour) {
     cpu_set_t mine;
     ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
     std::vector<int> cpus;
@@ -315,7 +315,7 @@ TEST(PictureDecoderWorkers, OneForEachUsableCoreBeyondTheFirstAtMostFour) {
     const struct {
         size_t cores;
         int workers;
-    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {6, 4}};
+    } cases[] = {{1, 1}, {2, 1}, {3, 2}, {6, 4}};
     for (const auto& c : cases) {
         if (c.cores > cpus.size()) continue;
         cpu_set_t some;
