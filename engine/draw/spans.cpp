@@ -78,6 +78,22 @@ inline __m128i lerp4(__m128i a, __m128i b, const int w[4]) {
                             mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi));
 }
 
+// x + (y - x) * w / 256 in 16-bit lanes, rounded, w per lane in 0..255.
+inline __m128i mixLanes(__m128i x, __m128i y, __m128i w) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(_mm_set1_epi16(256), w)), _mm_mullo_epi16(y, w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// The top 8 bits of the fractions of f, f + df, f + 2 df and f + 3 df, each in four 16-bit
+// lanes: pixels 0 and 1 in `lo`, 2 and 3 in `hi` (the fraction is the low 16 bits, which
+// add without carry from the whole part).
+inline void fractionsOf(int f, int df, __m128i& lo, __m128i& hi) {
+    const __m128i base = _mm_set1_epi16(static_cast<short>(f));
+    const short d1 = static_cast<short>(df), d2 = static_cast<short>(2 * df), d3 = static_cast<short>(3 * df);
+    lo = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(0, 0, 0, 0, d1, d1, d1, d1)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(d2, d2, d2, d2, d3, d3, d3, d3)), 8);
+}
+
 using Vec = __m128i;
 inline Vec load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store4(std::uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -169,6 +185,44 @@ inline Neighbours neighboursAt(const Texels& tex, int fx, int fy) {
     return {row0[x0], row0[x1], row1[x0], row1[x1], (fx >> 8) & 255, (fy >> 8) & 255};
 }
 
+#if defined(__SSE2__)
+// Whether the four pixels from texel (fx, fy) on, stepped by (dfx, dfy), have all their
+// neighbours inside the picture (the texels step one way, so the first and last tell).
+inline bool inside4(const Texels& tex, int fx, int fy, int dfx, int dfy) {
+    const auto within = [](int a, int b, int limit) { return std::min(a, b) >= 0 && std::max(a, b) < limit; };
+    return within(fx >> 16, (fx + 3 * dfx) >> 16, tex.width - 1) && within(fy >> 16, (fy + 3 * dfy) >> 16, tex.height - 1);
+}
+
+// Four pixels of a turned row whose neighbours lie inside the picture: each pixel's two
+// columns side by side in each of its two rows, one 8-byte load each, mixed across and then
+// down in 16-bit lanes.
+inline __m128i affine4(const Texels& tex, int fx, int fy, int dfx, int dfy) {
+    const auto at = [&](int k) {
+        return tex.pixels + static_cast<size_t>((fy + k * dfy) >> 16) * tex.width + ((fx + k * dfx) >> 16);
+    };
+    const auto pair = [](const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const std::uint32_t *q0 = at(0), *q1 = at(1), *q2 = at(2), *q3 = at(3);
+    const size_t below = static_cast<size_t>(tex.width);
+    const __m128i top01 = _mm_unpacklo_epi64(pair(q0), pair(q1)), top23 = _mm_unpacklo_epi64(pair(q2), pair(q3));
+    const __m128i bottom01 = _mm_unpacklo_epi64(pair(q0 + below), pair(q1 + below));
+    const __m128i bottom23 = _mm_unpacklo_epi64(pair(q2 + below), pair(q3 + below));
+    const __m128i same = _mm_set1_epi32(static_cast<int>(*q0));
+    if (allEqual(top01, same) && allEqual(top23, same) && allEqual(bottom01, same) && allEqual(bottom23, same))
+        return same;   // flat art
+    __m128i acrossLo, acrossHi, downLo, downHi;
+    fractionsOf(fx, dfx, acrossLo, acrossHi);
+    fractionsOf(fy, dfy, downLo, downHi);
+    const __m128i zero = _mm_setzero_si128();
+    // Two pixels' left and right texels of one row apart, as [left0 left1 right0 right1], mixed across.
+    const auto acrossRow = [&](__m128i row, __m128i w) {
+        const __m128i apart = _mm_shuffle_epi32(row, _MM_SHUFFLE(3, 1, 2, 0));
+        return mixLanes(_mm_unpacklo_epi8(apart, zero), _mm_unpackhi_epi8(apart, zero), w);
+    };
+    return _mm_packus_epi16(mixLanes(acrossRow(top01, acrossLo), acrossRow(bottom01, acrossLo), downLo),
+                            mixLanes(acrossRow(top23, acrossHi), acrossRow(bottom23, acrossHi), downHi));
+}
+#endif
+
 } // namespace
 
 void blendAffineRow(std::uint32_t* out, const Texels& tex, int fx, int fy, int dfx, int dfy, int count,
@@ -178,6 +232,14 @@ void blendAffineRow(std::uint32_t* out, const Texels& tex, int fx, int fy, int d
     const Tint wideColor = color ? tintOf(color) : Tint{};
     const Tint* tint = color ? &wideColor : nullptr;
     for (; i + 4 <= count; i += 4) {
+#if defined(__SSE2__)
+        if (inside4(tex, fx, fy, dfx, dfy)) {
+            over4(out + i, affine4(tex, fx, fy, dfx, dfy), tint);
+            fx += 4 * dfx;
+            fy += 4 * dfy;
+            continue;
+        }
+#endif
         // The texels are gathered one pixel at a time; mixing and blending go four at once.
         std::uint32_t tl[4], tr[4], bl[4], br[4];
         int across[4], down[4];
@@ -219,25 +281,18 @@ inline Vec bilinear4(const RowPair& rows, int fx, int dfx) {
 #if defined(__SSE2__)
     // Each pixel's two columns lie side by side: one 8-byte load of each row gives them, mixed
     // down in 16-bit lanes; the four pixels' first and second columns are then mixed across.
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
-    const __m128i down = _mm_set1_epi16(static_cast<short>(rows.w)), keep = _mm_sub_epi16(full, down);
+    const __m128i zero = _mm_setzero_si128(), down = _mm_set1_epi16(static_cast<short>(rows.w));
     const auto pairAt = [&](int f) {
         const int c = f >> 16;
         const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.top + c)), zero);
         const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.bottom + c)), zero);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, keep), _mm_mullo_epi16(bottom, down)), half), 8);
+        return mixLanes(top, bottom, down);
     };
     const __m128i p0 = pairAt(fx), p1 = pairAt(fx + dfx), p2 = pairAt(fx + 2 * dfx), p3 = pairAt(fx + 3 * dfx);
-    // The fractions' top 8 bits, each pixel's in its four lanes: the low 16 bits of fx + k * dfx.
-    const short step = static_cast<short>(dfx);
-    const __m128i base = _mm_set1_epi16(static_cast<short>(fx));
-    const __m128i wLo = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(0, 0, 0, 0, step, step, step, step)), 8);
-    const short step2 = static_cast<short>(2 * dfx), step3 = static_cast<short>(3 * dfx);
-    const __m128i wHi = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(step2, step2, step2, step2, step3, step3, step3, step3)), 8);
+    __m128i wLo, wHi;
+    fractionsOf(fx, dfx, wLo, wHi);
     const auto across = [&](__m128i pa, __m128i pb, __m128i w) {
-        const __m128i first = _mm_unpacklo_epi64(pa, pb), second = _mm_unpackhi_epi64(pa, pb);
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(first, _mm_sub_epi16(full, w)), _mm_mullo_epi16(second, w));
-        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+        return mixLanes(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb), w);
     };
     return _mm_packus_epi16(across(p0, p1, wLo), across(p2, p3, wHi));
 #else
