@@ -9,8 +9,9 @@
 #include <algorithm>
 
 #if defined(__linux__)
-#include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace kite {
@@ -31,18 +32,20 @@ int usableCores() {
 int workersFor(const PictureDecoderDesc& desc) {
     if (desc.workers < 0 || !kWorkerThreads) return 0;
     if (desc.workers > 0) return std::min(desc.workers, kMostWorkers);
-    // At least one: idle-class, it decodes in the time the game leaves free even on one core.
+    // One core stays free for the threads that draw and the display server: more workers
+    // than the cores beyond it kept every core busy, and each wake of the drawing threads
+    // waited out a worker's time slice (on two cores a build frame at 1440x2560 took 11 to
+    // 23 ms of its 5). At least one, which on a single core decodes in the time a fade
+    // leaves free rather than in the frame that builds the scene.
     return std::clamp(usableCores() - 1, 1, kMostWorkers);
 }
 
-// A worker runs only on a core nothing else wants: the thread that draws and, in a window,
-// the display server take the core back the moment they wake, so a scene's pictures decode
-// in the time its fade leaves free and never make a frame late. (A lower nice value alone
-// still let a worker finish its time slice first, a few milliseconds of a frame.)
-void yieldToEveryOtherThread() {
+// Workers yield to the thread that draws (and, in a window, to the display server).
+constexpr int kWorkerNiceness = 10;
+
+void yieldToTheDrawingThreads() {
 #if defined(__linux__)
-    const sched_param none{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
 #endif
 }
 } // namespace
@@ -101,7 +104,7 @@ std::shared_ptr<PictureDecoding> PictureDecoder::decode(std::string bytes) {
 }
 
 void PictureDecoder::work() {
-    yieldToEveryOtherThread();
+    yieldToTheDrawingThreads();
     for (;;) {
         std::shared_ptr<PictureDecoding> job;
         {
