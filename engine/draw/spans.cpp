@@ -84,15 +84,15 @@ inline __m128i mixLanes(__m128i x, __m128i y, __m128i w) {
     return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
 }
 
-// The top 8 bits of the fractions of f, f + df, f + 2 df and f + 3 df, each in four 16-bit
-// lanes: pixels 0 and 1 in `lo`, 2 and 3 in `hi` (the fraction is the low 16 bits, which
-// add without carry from the whole part).
-inline void fractionsOf(int f, int df, __m128i& lo, __m128i& hi) {
-    const __m128i base = _mm_set1_epi16(static_cast<short>(f));
-    const short d1 = static_cast<short>(df), d2 = static_cast<short>(2 * df), d3 = static_cast<short>(3 * df);
-    lo = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(0, 0, 0, 0, d1, d1, d1, d1)), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(base, _mm_setr_epi16(d2, d2, d2, d2, d3, d3, d3, d3)), 8);
+// 16-bit lanes: one value in all, two values four lanes each, sums, and top 8 bits.
+using Lanes = __m128i;
+inline Lanes splatLanes(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+inline Lanes lanesOf(int a, int b) {
+    const short x = static_cast<short>(a), y = static_cast<short>(b);
+    return _mm_setr_epi16(x, x, x, x, y, y, y, y);
 }
+inline Lanes addLanes(Lanes a, Lanes b) { return _mm_add_epi16(a, b); }
+inline Lanes topBitsOf(Lanes v) { return _mm_srli_epi16(v, 8); }
 
 using Vec = __m128i;
 inline Vec load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -133,18 +133,28 @@ inline uint8x16_t blend4(uint8x16_t d, uint8x16_t s, const Tint* tint) {
     return vqaddq_u8(vcombine_u8(vmovn_u16(sLo), vmovn_u16(sHi)), vcombine_u8(vmovn_u16(dLo), vmovn_u16(dHi)));
 }
 
-inline uint8x16_t lerp4(uint8x16_t a, uint8x16_t b, const int w[4]) {
-    const std::uint16_t lo[8] = {std::uint16_t(w[0]), std::uint16_t(w[0]), std::uint16_t(w[0]), std::uint16_t(w[0]),
-                                 std::uint16_t(w[1]), std::uint16_t(w[1]), std::uint16_t(w[1]), std::uint16_t(w[1])};
-    const std::uint16_t hi[8] = {std::uint16_t(w[2]), std::uint16_t(w[2]), std::uint16_t(w[2]), std::uint16_t(w[2]),
-                                 std::uint16_t(w[3]), std::uint16_t(w[3]), std::uint16_t(w[3]), std::uint16_t(w[3])};
+using Lanes = uint16x8_t;
+inline Lanes splatLanes(int v) { return vdupq_n_u16(static_cast<std::uint16_t>(v)); }
+inline Lanes lanesOf(int a, int b) {
+    const auto x = static_cast<std::uint16_t>(a), y = static_cast<std::uint16_t>(b);
+    const std::uint16_t lanes[8] = {x, x, x, x, y, y, y, y};
+    return vld1q_u16(lanes);
+}
+inline Lanes addLanes(Lanes a, Lanes b) { return vaddq_u16(a, b); }
+inline Lanes topBitsOf(Lanes v) { return vshrq_n_u16(v, 8); }
+
+// a + (b - a) * w / 256 for four pixels, the weights of pixels 0 and 1 in `lo`, 2 and 3 in `hi`.
+inline uint8x16_t lerp4(uint8x16_t a, uint8x16_t b, Lanes lo, Lanes hi) {
     const uint16x8_t full = vdupq_n_u16(256);
     const auto mix = [&](uint8x8_t x, uint8x8_t y, uint16x8_t wt) {
         const uint16x8_t sum = vaddq_u16(vmulq_u16(vmovl_u8(x), vsubq_u16(full, wt)), vmulq_u16(vmovl_u8(y), wt));
         return vmovn_u16(vshrq_n_u16(vaddq_u16(sum, vdupq_n_u16(128)), 8));
     };
-    return vcombine_u8(mix(vget_low_u8(a), vget_low_u8(b), vld1q_u16(lo)),
-                       mix(vget_high_u8(a), vget_high_u8(b), vld1q_u16(hi)));
+    return vcombine_u8(mix(vget_low_u8(a), vget_low_u8(b), lo), mix(vget_high_u8(a), vget_high_u8(b), hi));
+}
+
+inline uint8x16_t lerp4(uint8x16_t a, uint8x16_t b, const int w[4]) {
+    return lerp4(a, b, lanesOf(w[0], w[1]), lanesOf(w[2], w[3]));
 }
 
 using Vec = uint8x16_t;
@@ -159,6 +169,22 @@ inline bool allOpaque(Vec v) { return vminvq_u32(vreinterpretq_u32_u8(v)) >= 0xF
 #endif
 
 #if defined(__SSE2__) || defined(__ARM_NEON)
+// The fractions (the low 16 bits) of four pixels' fixed-point coordinates f + k df, each in
+// four 16-bit lanes, pixels 0 and 1 in `lo` and 2 and 3 in `hi`: they step on four pixels at
+// a time without carry from the whole part, and their top 8 bits are the pixels' weights.
+struct Fractions {
+    Lanes lo, hi, step;
+    Fractions(int f, int df) : step(splatLanes(4 * df)) { restart(f, df); }
+    void restart(int f, int df) {
+        lo = addLanes(splatLanes(f), lanesOf(0, df));
+        hi = addLanes(splatLanes(f), lanesOf(2 * df, 3 * df));
+    }
+    void advance() {
+        lo = addLanes(lo, step);
+        hi = addLanes(hi, step);
+    }
+};
+
 // Four sampled pixels over out[0 .. 4), tinted unless `tint` is null: nothing to do where
 // all four are clear, a copy where all are opaque and untinted.
 inline void over4(std::uint32_t* out, Vec s, const Tint* tint) {
@@ -196,7 +222,8 @@ inline bool inside4(const Texels& tex, int fx, int fy, int dfx, int dfy) {
 // Four pixels of a turned row whose neighbours lie inside the picture: each pixel's two
 // columns side by side in each of its two rows, one 8-byte load each, mixed across and then
 // down in 16-bit lanes.
-inline __m128i affine4(const Texels& tex, int fx, int fy, int dfx, int dfy) {
+inline __m128i affine4(const Texels& tex, int fx, int fy, int dfx, int dfy, const Fractions& across,
+                       const Fractions& down) {
     const auto at = [&](int k) {
         return tex.pixels + static_cast<size_t>((fy + k * dfy) >> 16) * tex.width + ((fx + k * dfx) >> 16);
     };
@@ -209,9 +236,8 @@ inline __m128i affine4(const Texels& tex, int fx, int fy, int dfx, int dfy) {
     const __m128i same = _mm_set1_epi32(static_cast<int>(*q0));
     if (allEqual(top01, same) && allEqual(top23, same) && allEqual(bottom01, same) && allEqual(bottom23, same))
         return same;   // flat art
-    __m128i acrossLo, acrossHi, downLo, downHi;
-    fractionsOf(fx, dfx, acrossLo, acrossHi);
-    fractionsOf(fy, dfy, downLo, downHi);
+    const __m128i acrossLo = topBitsOf(across.lo), acrossHi = topBitsOf(across.hi);
+    const __m128i downLo = topBitsOf(down.lo), downHi = topBitsOf(down.hi);
     const __m128i zero = _mm_setzero_si128();
     // Two pixels' left and right texels of one row apart, as [left0 left1 right0 right1], mixed across.
     const auto acrossRow = [&](__m128i row, __m128i w) {
@@ -231,14 +257,21 @@ void blendAffineRow(std::uint32_t* out, const Texels& tex, int fx, int fy, int d
 #if defined(__SSE2__) || defined(__ARM_NEON)
     const Tint wideColor = color ? tintOf(color) : Tint{};
     const Tint* tint = color ? &wideColor : nullptr;
+#if defined(__SSE2__)
+    Fractions acrossFractions(fx, dfx), downFractions(fy, dfy);
+#endif
     for (; i + 4 <= count; i += 4) {
 #if defined(__SSE2__)
         if (inside4(tex, fx, fy, dfx, dfy)) {
-            over4(out + i, affine4(tex, fx, fy, dfx, dfy), tint);
+            over4(out + i, affine4(tex, fx, fy, dfx, dfy, acrossFractions, downFractions), tint);
+            acrossFractions.advance();
+            downFractions.advance();
             fx += 4 * dfx;
             fy += 4 * dfy;
             continue;
         }
+        acrossFractions.advance();
+        downFractions.advance();
 #endif
         // The texels are gathered one pixel at a time; mixing and blending go four at once.
         std::uint32_t tl[4], tr[4], bl[4], br[4];
@@ -277,7 +310,7 @@ inline Packed bilinearAt(const RowPair& rows, int fx) {
 
 #if defined(__SSE2__) || defined(__ARM_NEON)
 // The four pixels from fixed-point column fx on, all of whose columns lie inside the picture.
-inline Vec bilinear4(const RowPair& rows, int fx, int dfx) {
+inline Vec bilinear4(const RowPair& rows, int fx, int dfx, const Fractions& across) {
 #if defined(__SSE2__)
     // Each pixel's two columns lie side by side: one 8-byte load of each row gives them, mixed
     // down in 16-bit lanes; the four pixels' first and second columns are then mixed across.
@@ -289,23 +322,20 @@ inline Vec bilinear4(const RowPair& rows, int fx, int dfx) {
         return mixLanes(top, bottom, down);
     };
     const __m128i p0 = pairAt(fx), p1 = pairAt(fx + dfx), p2 = pairAt(fx + 2 * dfx), p3 = pairAt(fx + 3 * dfx);
-    __m128i wLo, wHi;
-    fractionsOf(fx, dfx, wLo, wHi);
-    const auto across = [&](__m128i pa, __m128i pb, __m128i w) {
+    const auto mixAcross = [&](__m128i pa, __m128i pb, __m128i w) {
         return mixLanes(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb), w);
     };
-    return _mm_packus_epi16(across(p0, p1, wLo), across(p2, p3, wHi));
+    return _mm_packus_epi16(mixAcross(p0, p1, topBitsOf(across.lo)), mixAcross(p2, p3, topBitsOf(across.hi)));
 #else
     std::uint32_t topFirst[4], topSecond[4], bottomFirst[4], bottomSecond[4];
-    int w[4];
     for (int k = 0; k < 4; ++k, fx += dfx) {
         const int c = fx >> 16;
         topFirst[k] = rows.top[c]; topSecond[k] = rows.top[c + 1];
         bottomFirst[k] = rows.bottom[c]; bottomSecond[k] = rows.bottom[c + 1];
-        w[k] = (fx >> 8) & 255;
     }
     const int down[4] = {rows.w, rows.w, rows.w, rows.w};
-    return lerp4(lerp4(set4(topFirst), set4(bottomFirst), down), lerp4(set4(topSecond), set4(bottomSecond), down), w);
+    return lerp4(lerp4(set4(topFirst), set4(bottomFirst), down), lerp4(set4(topSecond), set4(bottomSecond), down),
+                 topBitsOf(across.lo), topBitsOf(across.hi));
 #endif
 }
 #endif
@@ -321,6 +351,7 @@ void blendBilinearRow(std::uint32_t* out, const RowPair& rows, int fx, int dfx, 
     const int last = rows.width - 1;
     // The last column the row reaches: runs of one colour are followed no further.
     const int reach = std::min(last, ((fx + dfx * (count - i - 1)) >> 16) + 1);
+    Fractions across(fx, dfx);
     // Four pixels reach at most five columns (steps of at most one), read as two groups of four.
     while (i + 4 <= count && (fx >> 16) + 4 <= last) {
         const int c = fx >> 16;
@@ -328,7 +359,8 @@ void blendBilinearRow(std::uint32_t* out, const RowPair& rows, int fx, int dfx, 
         const Vec same = splat4(first);
         if (!(allEqual(load4(rows.top + c), same) && allEqual(load4(rows.top + c + 1), same) &&
               allEqual(load4(rows.bottom + c), same) && allEqual(load4(rows.bottom + c + 1), same))) {
-            over4(out + i, bilinear4(rows, fx, dfx), tint);
+            over4(out + i, bilinear4(rows, fx, dfx, across), tint);
+            across.advance();
             i += 4;
             fx += 4 * dfx;
             continue;
@@ -343,6 +375,7 @@ void blendBilinearRow(std::uint32_t* out, const RowPair& rows, int fx, int dfx, 
         blendSolidRow(out + i, out + i, pixels, modulate(first, color));
         i += pixels;
         fx += pixels * dfx;
+        across.restart(fx, dfx);
     }
 #endif
     for (; i < count; ++i, fx += dfx) out[i] = blendOne(out[i], modulate(bilinearAt(rows, fx), color));
