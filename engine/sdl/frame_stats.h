@@ -7,7 +7,8 @@
 //     stats.launched(launchSeconds);
 //     const SceneMoment before = sceneMoment(engine);
 //     ... events, engine.frame(dt), drawing, showing, each timed into a FrameWork ...
-//     if (drew) stats.add(work, frameMoment(before, sceneMoment(engine)), secondsSinceLaunch);
+//     const SceneMoment after = sceneMoment(engine);
+//     if (drew) stats.add(work, frameMoment(before, after), secondsSinceLaunch, after);
 //     std::fputs(stats.report().c_str(), stderr);
 #pragma once
 
@@ -28,13 +29,17 @@ struct FrameWork {
     double total() const { return events + game + drawing + showing; }
 };
 
+class Scene;
+
 // Where the engine's scenes stand, before or after a frame.
 struct SceneMoment {
-    const void* running = nullptr;   // the running scene, by identity
-    bool fading = false;             // a fade is under way
-    std::string where;               // the scene's name, or "A to B" in a fade
+    const Scene* running = nullptr;
+    const Scene* incoming = nullptr;   // the scene a fade brings in
+    bool fading = false;               // a fade is under way
 };
 SceneMoment sceneMoment(const Engine& engine);
+// The running scene's name, or "A to B" in a fade (the scenes must still be alive).
+std::string sceneNames(const SceneMoment& moment);
 
 enum class FrameMoment {
     Play,          // the same scene throughout, no fade
@@ -52,21 +57,25 @@ public:
     static constexpr size_t kListedSlow = 12;
 
     void launched(double seconds) { launch_ = seconds; }
-    // `at`: seconds since launch when the frame began; `where` names its scene.
-    void add(const FrameWork& work, FrameMoment moment, double at, const std::string& where);
+    // `at`: seconds since launch when the frame began; `after`: the scenes at its end,
+    // named when the frame was slow.
+    void add(const FrameWork& work, FrameMoment moment, double at, const SceneMoment& after);
     // The summary line (count, percentiles, the slowest, how many over the budget, the
     // first frame), the count over by moment, then the slow frames one a line.
     std::string report() const;
 
 private:
-    struct Frame {
+    struct SlowFrame {
         FrameWork work;
         FrameMoment moment;
         double at;
         std::string where;
     };
     double launch_ = 0;
-    std::vector<Frame> frames_;   // in the order drawn
+    double firstAt_ = 0;
+    double end_ = 0;                 // when the last frame's work ended
+    std::vector<float> work_;        // each frame's, in seconds, in the order drawn
+    std::vector<SlowFrame> slow_;    // those over the budget
 };
 
 } // namespace kite

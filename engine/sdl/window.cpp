@@ -364,7 +364,7 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
         }
 
         // Before the first frame no scene has been drawn: that frame is a scene change.
-        const SceneMoment before = firstFrame ? SceneMoment{} : sceneMoment(engine);
+        const SceneMoment before = firstFrame || !options.frameStats ? SceneMoment{} : sceneMoment(engine);
         work.events = secondsSince(frameStart);
 
         const float interval = engine.frameInterval() > 0 ? engine.frameInterval() : 1.0f / 60;
@@ -388,9 +388,9 @@ int runWindow(const WindowOptions& options, const WindowApplicationFactory& make
             window.present(frame);
         }
         work.showing = secondsSince(frameStart) - work.events - work.game - work.drawing;
-        if (drew) {
+        if (drew && options.frameStats) {
             const SceneMoment after = sceneMoment(engine);
-            stats.add(work, frameMoment(before, after), secondsSince(launchStart) - work.total(), after.where);
+            stats.add(work, frameMoment(before, after), secondsSince(launchStart) - work.total(), after);
         }
         // Vsync paces most displays; this keeps to the game's rate where there is none, and
         // lets the loop sleep when a frame cost nothing.

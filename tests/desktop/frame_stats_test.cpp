@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,13 @@ TEST_F(FrameMomentTest, AFadeIsASceneChangeAtEachEndAndAFadeBetween) {
     engine->frame(kDt);
     const SceneMoment started = sceneMoment(*engine);
     EXPECT_EQ(frameMoment(before, started), FrameMoment::SceneChange);
-    EXPECT_EQ(started.where, "A to B");
+    EXPECT_EQ(sceneNames(started), "A to B");
 
     // 0.1 s of 1/60 s frames: five in the fade, the sixth hands over to B, then play.
     EXPECT_EQ(moments(*engine, 8, kDt),
               (std::vector{FrameMoment::Fade, FrameMoment::Fade, FrameMoment::Fade, FrameMoment::Fade,
                            FrameMoment::Fade, FrameMoment::SceneChange, FrameMoment::Play, FrameMoment::Play}));
-    EXPECT_EQ(sceneMoment(*engine).where, "B");
+    EXPECT_EQ(sceneNames(sceneMoment(*engine)), "B");
 
     // A cut without a fade is a scene change in its one frame.
     engine->replaceScene(makeScene("C"));
@@ -52,9 +53,9 @@ TEST_F(FrameMomentTest, AFadeIsASceneChangeAtEachEndAndAFadeBetween) {
     EXPECT_EQ(frameMoment(cut, sceneMoment(*engine)), FrameMoment::SceneChange);
 }
 
-TEST(FrameMomentRule, TheFirstFrameIsASceneChange) {
-    SceneMoment running;
-    running.running = &running;
+TEST_F(FrameMomentTest, TheFirstFrameIsASceneChange) {
+    runScene("A");
+    const SceneMoment running = sceneMoment(*engine);
     EXPECT_EQ(frameMoment(SceneMoment{}, running), FrameMoment::SceneChange);
     EXPECT_EQ(frameMoment(running, running), FrameMoment::Play);
 }
@@ -69,16 +70,35 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-TEST(FrameStatsReport, CountsSlowFramesByMomentAndListsTheSlowestWithTheirParts) {
+// Scenes named as the game's, for the report to name.
+class FrameStatsReport : public EngineTest {
+protected:
+    SceneMoment on(const std::string& name) {
+        scenes_.push_back(makeScene(name));
+        return {.running = scenes_.back().get()};
+    }
+    SceneMoment fading(const std::string& from, const std::string& to) {
+        SceneMoment moment = on(from);
+        moment.incoming = on(to).running;
+        moment.fading = true;
+        return moment;
+    }
+
+private:
+    std::vector<std::unique_ptr<testing::ProbeScene>> scenes_;
+};
+
+TEST_F(FrameStatsReport, CountsSlowFramesByMomentAndListsTheSlowestWithTheirParts) {
     FrameStats stats;
     stats.launched(0.120);
+    const SceneMoment main = on("MainScreen"), fade = fading("MainScreen", "LevelScreen"), level = on("LevelScreen");
     stats.add({.events = 0.0005, .game = 0.002, .drawing = 0.003, .showing = 0.0005}, FrameMoment::SceneChange, 0.2,
-              "MainScreen");
-    for (int i = 0; i < 96; ++i) stats.add(drawingOnly(2), FrameMoment::Play, 0.3 + i * 0.016, "MainScreen");
-    stats.add(drawingOnly(16.6), FrameMoment::Fade, 2.0, "MainScreen to LevelScreen");   // under the budget
-    stats.add({.game = 0.015, .drawing = 0.003}, FrameMoment::SceneChange, 2.1, "MainScreen to LevelScreen");
-    stats.add(drawingOnly(20), FrameMoment::Fade, 2.2, "MainScreen to LevelScreen");
-    stats.add(drawingOnly(17), FrameMoment::Play, 3.0, "LevelScreen");
+              main);
+    for (int i = 0; i < 96; ++i) stats.add(drawingOnly(2), FrameMoment::Play, 0.3 + i * 0.016, main);
+    stats.add(drawingOnly(16.6), FrameMoment::Fade, 2.0, fade);   // under the budget
+    stats.add({.game = 0.015, .drawing = 0.003}, FrameMoment::SceneChange, 2.1, fade);
+    stats.add(drawingOnly(20), FrameMoment::Fade, 2.2, fade);
+    stats.add(drawingOnly(17), FrameMoment::Play, 3.0, level);
 
     const std::vector<std::string> report = lines(stats.report());
     ASSERT_EQ(report.size(), 5u);
@@ -93,11 +113,12 @@ TEST(FrameStatsReport, CountsSlowFramesByMomentAndListsTheSlowestWithTheirParts)
                          "drawing 17.00, showing 0.00 ms");
 }
 
-TEST(FrameStatsReport, ListsAtMostTheSlowestFewAndSaysWhenNoneWasDrawn) {
+TEST_F(FrameStatsReport, ListsAtMostTheSlowestFewAndSaysWhenNoneWasDrawn) {
     EXPECT_EQ(FrameStats{}.report(), "frames: 0 drawn\n");
 
     FrameStats stats;
-    for (int i = 0; i < 30; ++i) stats.add(drawingOnly(17 + i), FrameMoment::Play, i, "Stage");
+    const SceneMoment stage = on("StageProgram");
+    for (int i = 0; i < 30; ++i) stats.add(drawingOnly(17 + i), FrameMoment::Play, i, stage);
     const std::vector<std::string> report = lines(stats.report());
     ASSERT_EQ(report.size(), 2 + FrameStats::kListedSlow);
     EXPECT_EQ(report[1], "frames over 16.7 ms: 0 in fades, 0 in scene changes, 30 in play");
